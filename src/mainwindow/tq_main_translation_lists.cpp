@@ -71,8 +71,9 @@ class TTrListTabs : public QObject {
   // properties: variables, strings, website, documentation.
   std::array<QCheckBox*, 4> xbxTrEnable{};
   std::function<void()> RefreshStatusTab;
-  // The pictures of the sections without counters go to the Status tab.
-  std::function<void(int general, int website, int documentation)> ShowViewStatuses;
+  // The pictures of the sections without counters, and of their parts, go to
+  // the Status tab, keyed by its rows' sections.
+  std::function<void(const QHash<QString, int>& statuses)> ShowViewStatuses;
 
   // The tab of each enable switch and the section of its Status tab row.
   std::array<QWidget*, 4> EnabledTabs() const { return {tsTrV, tsTrStrings, tsTrWebsite, tsTrDoc}; }
@@ -83,11 +84,17 @@ class TTrListTabs : public QObject {
   void ApplyEnableSwitch(int index) {
     const bool on = xbxTrEnable[index]->isChecked();
     MainLog().LogMessage(xbxTrEnable[index]->objectName() + QStringLiteral("=") + (on ? QStringLiteral("True") : QStringLiteral("False")));
-    Tabs->setTabVisible(Tabs->indexOf(EnabledTabs()[index]), on);
+    // Only a change is passed on: a tab bar that is not on screen keeps the
+    // new tabs to lay out until it shows, and a call that changes nothing
+    // makes it forget them (the tabs then stay undrawn though "visible").
+    const int tab = Tabs->indexOf(EnabledTabs()[index]);
+    if (Tabs->isTabVisible(tab) != on) Tabs->setTabVisible(tab, on);
     if (ShowEnabledRow) ShowEnabledRow(index, on);
     if (dm) dm->SetProjectProperty(kEnableProperties[index], on ? QStringLiteral("Yes") : QStringLiteral("No"));
   }
-  // At a language load: a property never set means on.
+  // At every language load, from the open project's properties: a property
+  // never set means on. A language without variables has nothing to
+  // translate there, so its switch goes off (and stays off until ticked).
   void LoadEnableSwitches() {
     if (!dm) return;
     for (int i = 0; i < 4; ++i) {
@@ -96,6 +103,11 @@ class TTrListTabs : public QObject {
       const QSignalBlocker quiet(xbxTrEnable[i]);
       xbxTrEnable[i]->setChecked(dm->GetProjectProperty(kEnableProperties[i]) == QLatin1String("Yes"));
       ApplyEnableSwitch(i);
+    }
+    if (!Variables->vtTrV->Model().GetFirst() && xbxTrEnable[0]->isChecked()) {
+      const QSignalBlocker quiet(xbxTrEnable[0]);
+      xbxTrEnable[0]->setChecked(false);
+      ApplyEnableSwitch(0);
     }
   }
   std::function<void(int index, bool visible)> ShowEnabledRow;
@@ -200,7 +212,13 @@ class TTrListTabs : public QObject {
       Tabs->setTabIcon(Tabs->indexOf(tsTrV), TrStatusIcon(section(QStringLiteral("V"))));
       Tabs->setTabIcon(Tabs->indexOf(tsTrStrings), TrStatusIcon(section(QStringLiteral("Strings"))));
     }
-    if (ShowViewStatuses) ShowViewStatuses(general, website, documentation);
+    if (ShowViewStatuses) {
+      QHash<QString, int> statuses{{QStringLiteral("G"), general}, {QStringLiteral("Web"), website},
+                                   {QStringLiteral("Doc"), documentation}};
+      for (const QHash<QString, int>* parts : {&General->PartStatuses, &Web->PartStatuses, &Doc->PartStatuses})
+        for (auto it = parts->cbegin(); it != parts->cend(); ++it) statuses[it.key()] = it.value();
+      ShowViewStatuses(statuses);
+    }
     if (RefreshStatusTab) RefreshStatusTab();
   }
   // The translation pane with the keyboard focus, where a Translate command
@@ -296,11 +314,9 @@ void TfrmMain::CreateTranslationLists() {
   lists->RefreshStatusTab = [this] {
     if (TrPages) TrPages->RefreshTrStatusDisplay();
   };
-  lists->ShowViewStatuses = [this](int general, int website, int documentation) {
+  lists->ShowViewStatuses = [this](const QHash<QString, int>& statuses) {
     if (!TrPages) return;
-    TrPages->ViewStatuses[QStringLiteral("G")] = general;
-    TrPages->ViewStatuses[QStringLiteral("Web")] = website;
-    TrPages->ViewStatuses[QStringLiteral("Doc")] = documentation;
+    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it) TrPages->ViewStatuses[it.key()] = it.value();
   };
   const auto refresh = [lists] { lists->UpdateStatus(); };
   for (TfrmMainTrList* list : lists->Lists()) list->OnStatusChanged = refresh;

@@ -234,6 +234,29 @@ void TTrPageViews::BuildLeftPane() {
   vtTrC->Model().Name = QStringLiteral("vtTrC");
   vtTrC->setHeaderHidden(true);
   tsTrHT->layout()->addWidget(vtTrC);
+  // The contents tree's shortcut menu, as the Help Text tab's tree has it;
+  // the XML exchange commands join it below the line.
+  popTrContents = new QMenu(vtTrC);
+  popTrContents->setObjectName(QStringLiteral("popTrContents"));
+  const auto contentsItem = [this](const char* name, const QString& caption, std::function<void()> run) {
+    QAction* action = popTrContents->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, [run = std::move(run)] {
+      try {
+        run();
+      } catch (const std::exception&) {
+        // Expanding or collapsing a tree has nothing to report.
+      }
+    });
+  };
+  contentsItem("popTrContentsExpand", QStringLiteral("E&xpand Contents Tree"), [this] { vtTrC->FullExpand(); });
+  contentsItem("popTrContentsCollapse", QStringLiteral("&Collapse Contents Tree"), [this] { vtTrC->FullCollapse(); });
+  contentsItem("popTrContentsPrint", QStringLiteral("&Print Contents Tree"),
+               [this] { PrintTreeWithDialog(*vtTrC, QStringLiteral("popTrContentsPrintClick")); });
+  popTrContents->addSeparator();
+  vtTrC->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(vtTrC, &QWidget::customContextMenuRequested, popTrContents,
+          [this](const QPoint& at) { popTrContents->popup(vtTrC->viewport()->mapToGlobal(at)); });
 
   vtTrT = new TVTree(tsTrNav);
   vtTrT->setObjectName(QStringLiteral("vtTrT"));
@@ -501,25 +524,60 @@ void TTrPageViews::BuildStatusTab() {
     grid->addWidget(cell, 0, c + 2);
   }
   // General, Website and Documentation have no counters: their views give
-  // the picture (ViewStatuses).
+  // the picture (ViewStatuses), and show each of their parts below them so
+  // the translator sees which part is still to do without opening the tabs.
+  // The help windows are counted, and are a part of General.
   const struct {
     const char* section;
     const char* key;
     bool counted;
-  } sections[] = {{"T", "IDS_TOPICS", true},     {"P", "IDS_POPUPS", true},        {"K", "IDS_INDEX", true},
-                  {"V", "IDS_VARIABLES", true},  {"Strings", "IDS_STRINGS", true}, {"W", "IDS_WINDOWS", true},
-                  {"G", "IDS_GENERAL", false},   {"Web", "IDS_WEBSITE", false},    {"Doc", "IDS_DOCUMENTATION", false}};
+    const char* parent;
+    const char* image;  // the picture's name when it is not btnTrStatus + section
+  } sections[] = {{"T", "IDS_TOPICS", true, nullptr, nullptr},
+                  {"P", "IDS_POPUPS", true, nullptr, nullptr},
+                  {"K", "IDS_INDEX", true, nullptr, nullptr},
+                  {"V", "IDS_VARIABLES", true, nullptr, nullptr},
+                  {"Strings", "IDS_STRINGS", true, nullptr, nullptr},
+                  {"G", "IDS_GENERAL", false, nullptr, nullptr},
+                  {"GTitles", "IDS_TITLES", false, "G", nullptr},
+                  {"W", "IDS_WINDOWS", true, "G", "btnTrStatusGWindows"},
+                  {"Web", "IDS_WEBSITE", false, nullptr, nullptr},
+                  {"WebMisc", "IDS_TITLES_AND_FONTS", false, "Web", nullptr},
+                  {"WebTop", "IDS_TOP_SECTION", false, "Web", nullptr},
+                  {"Doc", "IDS_DOCUMENTATION", false, nullptr, nullptr},
+                  {"DocMisc", "IDS_TITLES_AND_FONTS", false, "Doc", nullptr},
+                  {"DocHF", "IDS_HEADER_FOOTER", false, "Doc", nullptr},
+                  {"DocFrontCover", "IDS_FRONT_COVER", false, "Doc", nullptr},
+                  {"DocForeword", "IDS_FOREWORD", false, "Doc", nullptr},
+                  {"DocAppendix", "IDS_APPENDIX", false, "Doc", nullptr},
+                  {"DocBackCover", "IDS_BACK_COVER", false, "Doc", nullptr},
+                  {"DocPDF", "IDS_PDF_OPTIONS", false, "Doc", nullptr}};
   int row = 1;
   for (const auto& section : sections) {
     TStatusRow status;
     status.section = section.section;
     status.key = section.key;
+    status.parent = section.parent;
     status.image = new QLabel(tsTrStatus);
-    status.image->setObjectName(QStringLiteral("btnTrStatus") + QString::fromLatin1(section.section));
-    grid->addWidget(status.image, row, 0);
+    status.image->setObjectName(section.image ? QLatin1String(section.image)
+                                              : QStringLiteral("btnTrStatus") + QString::fromLatin1(section.section));
     status.caption = new QLabel(tsTrStatus);
     status.caption->setObjectName(QStringLiteral("labTrStatusSection") + QString::fromLatin1(section.section));
-    grid->addWidget(status.caption, row, 1);
+    if (section.parent) {
+      // A part stands below its section, its picture under the section's name.
+      auto* cell = new QWidget(tsTrStatus);
+      auto* cellLayout = new QHBoxLayout(cell);
+      cellLayout->setContentsMargins(0, 0, 0, 0);
+      status.image->setParent(cell);
+      status.caption->setParent(cell);
+      cellLayout->addWidget(status.image);
+      cellLayout->addWidget(status.caption);
+      cellLayout->addStretch(1);
+      grid->addWidget(cell, row, 1);
+    } else {
+      grid->addWidget(status.image, row, 0);
+      grid->addWidget(status.caption, row, 1);
+    }
     for (int c = 0; c < 3 && section.counted; ++c) {
       status.counts[c] = new QLabel(QStringLiteral("0"), tsTrStatus);
       status.counts[c]->setObjectName(QStringLiteral("labTrStatus%1%2").arg(QString::fromLatin1(section.section)).arg(c));
@@ -926,12 +984,20 @@ void TTrPageViews::SetRightToLeft(bool rightToLeft) {
       view->setLayoutDirection(direction);
       view->RefreshView();
     }
-  if (fldTrTitle) fldTrTitle->setLayoutDirection(direction);
+  if (fldTrTitle) SetTitleDirection(direction);
+}
+
+// A title in Latin letters reads from the right edge too: a line edit lays
+// its text out by the text's own direction, so the alignment says where.
+void TTrPageViews::SetTitleDirection(Qt::LayoutDirection direction) {
+  fldTrTitle->setLayoutDirection(direction);
+  fldTrTitle->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                           (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 void TTrPageViews::ShowPage(const TTrPageShown& shown) {
   const Qt::LayoutDirection direction = shown.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-  if (shown.Kind == TTrPageKind::Topic) fldTrTitle->setLayoutDirection(direction);
+  if (shown.Kind == TTrPageKind::Topic) SetTitleDirection(direction);
   for (rv::TRichViewEditWidget* view : {rvTrNonscrollView, rvTrScrollView}) view->setLayoutDirection(direction);
   fldTrTitle->setText(shown.Title);
   fldTrTitleOriginal->setText(shown.OriginalTitle);
@@ -1054,7 +1120,8 @@ void TTrPageViews::RefreshTrStatusDisplay() {
           n[c] = field ? field->AsInteger() : 0;
           row.counts[c]->setText(QString::number(n[c]));
         }
-        image = TrSectionStatus(n[0], n[1], n[2]);
+        // The help windows show the picture the General tab gives them.
+        image = s == QLatin1String("W") ? ViewStatuses.value(QStringLiteral("GWindows"), 0) : TrSectionStatus(n[0], n[1], n[2]);
       }
       row.image->setPixmap(imgTr.value(image).pixmap(16, 16));
       SectionImages[s] = image;
@@ -1066,7 +1133,8 @@ void TTrPageViews::RefreshTrStatusDisplay() {
                            : s == QLatin1String("Web")     ? ProjectProp::TranslateWebsite
                            : s == QLatin1String("Doc")     ? ProjectProp::TranslateDocumentation
                                                            : -1;
-      if (s == QLatin1String("W")) continue;
+      // A part counts with its section.
+      if (row.parent) continue;
       if (property >= 0 && FDm.GetProjectProperty(property) != QLatin1String("Yes")) continue;
       ++counted;
       if (image == 2) ++green;
@@ -1260,10 +1328,12 @@ void TTrPageViews::ClearAll() {
 
 void TTrPageViews::ShowStatusRow(const QString& section, bool visible) {
   for (const TStatusRow& row : StatusRows) {
-    if (QString::fromLatin1(row.section) != section) continue;
+    if (QString::fromLatin1(row.section) != section && (!row.parent || QString::fromLatin1(row.parent) != section)) continue;
     for (QWidget* w : {static_cast<QWidget*>(row.image), static_cast<QWidget*>(row.caption), static_cast<QWidget*>(row.counts[0]),
                        static_cast<QWidget*>(row.counts[1]), static_cast<QWidget*>(row.counts[2])})
       if (w) w->setVisible(visible);
+    // A part's picture and caption share an indented cell.
+    if (row.parent && row.image->parentWidget() != tsTrStatus) row.image->parentWidget()->setVisible(visible);
   }
 }
 

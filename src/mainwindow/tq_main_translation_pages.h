@@ -56,6 +56,8 @@ class TTrPageViews : public QObject {
   QWidget *tsTrHT = nullptr, *tsTrNav = nullptr;
   QToolButton *btnShowTrC = nullptr, *btnShowTrNav = nullptr;
   TVTree *vtTrC = nullptr, *vtTrT = nullptr, *vtTrP = nullptr;
+  // The contents tree's shortcut menu: expand, collapse and print the tree.
+  QMenu* popTrContents = nullptr;
 
   // --- the page ---
   QLabel *labTrTitle = nullptr, *labTrTitleOriginal = nullptr, *labRevisionT = nullptr, *labTrStatus = nullptr;
@@ -91,20 +93,25 @@ class TTrPageViews : public QObject {
   // section's picture (labTrStatusT0..2, btnTrStatusT, …).
   QWidget* tsTrStatus = nullptr;
   struct TStatusRow {
-    const char* section;  // "T", "P", "K", "V", "Strings", "W", "G", "Web", "Doc"
+    // "T", "P", "K", "V", "Strings", "G", "Web", "Doc", and the parts shown
+    // below General ("GTitles", "W"), Website ("WebMisc", "WebTop") and
+    // Documentation ("DocMisc", "DocHF", "DocFrontCover", …).
+    const char* section;
     const char* key;      // of its caption
+    const char* parent = nullptr;  // the section a part belongs to
     QLabel* counts[3] = {nullptr, nullptr, nullptr};  // none for G, Web and Doc
     QLabel* image = nullptr;
     QLabel* caption = nullptr;
   };
   QList<TStatusRow> StatusRows;
   QLabel* labStatusHeads[3] = {nullptr, nullptr, nullptr};  // red, amber, green
-  // The pictures of the sections without counters, as their views give them
-  // (0 red, 1 amber, 2 green), keyed by section.
+  // The pictures of the sections without counters and of the parts of the
+  // General, Website and Documentation views, as those views give them (0
+  // red, 1 amber, 2 green), keyed by section.
   QHash<QString, int> ViewStatuses;
   // Every section's picture as the last refresh showed it, keyed by section.
   QHash<QString, int> SectionImages;
-  // An enable switch shows or hides the row of its section.
+  // An enable switch shows or hides the row of its section and of its parts.
   void ShowStatusRow(const QString& section, bool visible);
 
   // Captions and hints in the UI language (tq_main_translation_captions.cpp):
@@ -135,6 +142,7 @@ class TTrPageViews : public QObject {
   void RefreshTrStatusDisplay();
   // The language's reading direction for the translated title and editors.
   void SetRightToLeft(bool rightToLeft);
+  void SetTitleDirection(Qt::LayoutDirection direction);
   // Focuses the translated topic (or popup) with that ID; false when it is not listed.
   bool FocusPage(bool popup, int id);
   // Where the user is in the left pane: the topic tree shown and the topic

@@ -542,7 +542,7 @@ void TfrmMain::CreateTranslationXmlCommands(TfrmMainTrList* windows, TfrmMainTrL
   };
   if (TrPages) {
     attach(TrPages->vtTrT, "popTrT", "mnuTrExportToXML", "mnuTrImportFromXML", TTrXmlKind::Contents);
-    attach(TrPages->vtTrC, "popTrC", "mnuTr2ExportToXML", "mnuTr2ImportFromXML", TTrXmlKind::Contents);
+    attach(TrPages->vtTrC, "popTrContents", "mnuTr2ExportToXML", "mnuTr2ImportFromXML", TTrXmlKind::Contents);
   }
   if (index) attach(index->vtTr, "popTrI", "mnuTrIExportToXML", "mnuTrIImportFromXML", TTrXmlKind::Index);
   if (strings) attach(strings->vtTr, "popTrS", "mnuTrSExportToXML", "mnuTrSImportFromXML", TTrXmlKind::Strings);

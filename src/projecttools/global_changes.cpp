@@ -18,6 +18,7 @@
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/ui_texts.h"
 #include "app/user_identity.h"
 #include "pages/editor_utils.h"
 #include "pages/page_documents.h"
@@ -607,6 +608,14 @@ struct TPageStore {
   bool Translation() const { return !language.isEmpty(); }
 };
 
+// The variable report's heading of one part of the run, "Checking Topics";
+// the pages of a translation say which language they are.
+QString CheckingLine(const TPageStore& store, const char* key, const char* english, bool withLanguage) {
+  QString line = QStringLiteral("Checking ") + GetUITextOrDefault(QLatin1String(key), QLatin1String(english)).remove(u'&');
+  if (withLanguage && store.Translation()) line += QStringLiteral(" [") + store.language + u']';
+  return line;
+}
+
 // One transaction on the store's database: begun on construction, rolled
 // back on destruction unless committed.
 class TPageBatch {
@@ -756,6 +765,7 @@ void ReplaceInTitlesAndKeywords(const TPageStore& store, const TGlobalChangeSett
     result.ReportLines << line;
   };
   if (s.VariableContents) {
+    result.ReportLines << CheckingLine(store, "IDS_CONTENTS", "Contents", false);
     const QString table = store.Translation() ? QStringLiteral("TranslatedTopics") : QStringLiteral("Topics");
     const QString column = store.Translation() ? QStringLiteral("TranslatedTitle") : QStringLiteral("Title");
     const auto changes = rowsHolding(table, column);
@@ -770,6 +780,7 @@ void ReplaceInTitlesAndKeywords(const TPageStore& store, const TGlobalChangeSett
     result.TitlesChanged += int(changes.size());
   }
   if (s.VariableIndex) {
+    result.ReportLines << CheckingLine(store, "IDS_INDEX", "Index", false);
     const QString table = store.Translation() ? QStringLiteral("TranslatedKeys") : QStringLiteral("Keys");
     const QString column = store.Translation() ? QStringLiteral("KeywordTranslated") : QStringLiteral("Keyword");
     const auto changes = rowsHolding(table, column);
@@ -837,8 +848,17 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
     std::unique_ptr<TPageBatch> batch;
     int inBatch = 0;
     const QString now = zdb::DateToStorage(QDateTime::currentDateTime());
+    // The variable report names each part before what was changed in it.
+    bool popupsHeaded = false;
+    if (variable && settings.VariableTopics) result.ReportLines << CheckingLine(store, "IDS_TOPICS", "Topics", true);
+    const auto headPopups = [&] {
+      if (!variable || !settings.VariablePopups || popupsHeaded) return;
+      result.ReportLines << CheckingLine(store, "IDS_POPUPS", "Popups", true);
+      popupsHeaded = true;
+    };
     for (int n = 0; n < pages.size(); ++n) {
       const TPage& page = pages[n];
+      if (!page.isTopic) headPopups();
       TPageRow row = ReadPage(store, page.isTopic, page.id);
       if (!row.found) continue;
       if (hooks.Progress && !hooks.Progress(row.contextString + QStringLiteral("..."), n, int(pages.size()))) {
@@ -897,6 +917,7 @@ TGlobalChangesResult RunOverPages(Tdm& dm, const TPageStore& store, const TGloba
       }
     }
     if (variable && !result.Cancelled) {
+      headPopups();
       if (!batch) batch = std::make_unique<TPageBatch>(*store.connection);
       ReplaceInTitlesAndKeywords(store, settings, result);
     }

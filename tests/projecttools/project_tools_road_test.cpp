@@ -573,6 +573,12 @@ TEST_F(ProjectToolsRoadTest, AWordBecomesAVariableInPagesTitlesAndKeywords) {
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Contents Title [Welcome to Zeruzi]"));
   EXPECT_TRUE(rtf.contains("Inserted Variable in Title [Welcome to Zeruzi]"));
+  // The project's parts are named without a language.
+  const qsizetype topics = rtf.indexOf("Checking Topics\\par");
+  EXPECT_GE(topics, 0);
+  EXPECT_LT(topics, rtf.indexOf("Inserted Variable in Title [Welcome to Zeruzi]"));
+  EXPECT_LT(rtf.indexOf("Checking Contents\\par"), rtf.indexOf("Inserted Variable in Contents Title [Welcome to Zeruzi]"));
+  EXPECT_FALSE(rtf.contains("Checking Topics ["));
 }
 
 // "The Current Translation" in the variable change replaces the text in the
@@ -642,6 +648,23 @@ TEST_F(ProjectToolsRoadTest, AVariableChangeOnTheCurrentTranslationLeavesTheProj
   for (size_t i = 0; i < projectAfter.size(); ++i)
     EXPECT_TRUE(projectAfter[i].scroll == projectBefore[i].scroll && projectAfter[i].nonscroll == projectBefore[i].nonscroll)
         << "a page of the project was rewritten: " << projectAfter[i].title.toStdString();
+
+  // The report names each part it checked, the pages with their language,
+  // before what it changed there.
+  const QStringList reports = QDir(DataFolder() + u"/Reports"_s).entryList({u"Global Changes - Variables *.rtf"_s});
+  ASSERT_EQ(reports.size(), 1);
+  QFile report(DataFolder() + u"/Reports/"_s + reports.first());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QByteArray rtf = report.readAll();
+  qsizetype at = 0;
+  for (const char* line : {"Checking Topics [French]", "Inserted Variable in Title [Bienvenue dans Zeruzi]",
+                           "Checking Popups [French]", "Checking Contents\\par",
+                           "Inserted Variable in Contents Title [Bienvenue dans Zeruzi]", "Checking Index\\par",
+                           "Inserted Variable in Keyword [Zeruzi en bref]"}) {
+    const qsizetype found = rtf.indexOf(line, at);
+    EXPECT_GE(found, 0) << line << " after " << rtf.mid(at, 200).toStdString();
+    if (found >= 0) at = found;
+  }
 }
 
 // Only the pages that held the text are rewritten and counted; the others

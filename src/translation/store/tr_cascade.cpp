@@ -234,12 +234,19 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
       return result;
     }
   }
-  // Another translation as the base: its database must exist beside this one.
+  // Another translation as the base: one was chosen, it is not this one, and
+  // its database exists beside this one. Each cause is named as it is.
   QString otherPath;
   if (!request.useBase) {
+    if (request.otherLanguage.trimmed().isEmpty())
+      return fail(QStringLiteral("No Translation is chosen as the base for this translation. Please choose one, or tick "
+                                 "\"Use the Base Language\"."));
+    if (request.otherLanguage == language)
+      return fail(QStringLiteral("The \"") + language +
+                  QStringLiteral("\" Translation cannot be the base of its own changes. Please choose another Translation "
+                                 "as the base, or tick \"Use the Base Language\"."));
     otherPath = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, request.otherLanguage);
-    if (request.otherLanguage.trimmed().isEmpty() || request.otherLanguage == language || otherPath.isEmpty() ||
-        !QFileInfo(otherPath).isFile()) {
+    if (otherPath.isEmpty() || !QFileInfo(otherPath).isFile()) {
       return fail(QStringLiteral("The other Translation language does not exist, so you cannot use it as a base for this "
                                  "translation. \n") + otherPath);
     }

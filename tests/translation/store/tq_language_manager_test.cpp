@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabBar>
@@ -29,6 +33,7 @@
 #include "platform/vt/vt_tree.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/tq_dm.h"
+#include "store/tq_project.h"
 #include "common/page_document.h"
 #include "translation/store/tr_language_create.h"
 #include "translation/store/ui/tq_language_manager.h"
@@ -127,6 +132,92 @@ TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
   EXPECT_EQ(dm->mw.fldTrLanguage, QString());
   EXPECT_EQ(dm->GetProjectProperty(63), QString());
   EXPECT_EQ(Scalar(u"select count(*) from TranslatedProject"_s).toInt(), 0);
+}
+
+// Adds a language through Translations > Language Manager and its add dialog.
+void AddThroughTheManager(ScriptedResponder& dialogs, QAction* command, const QString& language) {
+  dialogs.ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    Click(d, "btnAddLanguage");
+    Click(d, "btnOK");
+    return d.result();
+  });
+  dialogs.ExpectForm(u"TfrmLanguages"_s, [language](QDialog& d) {
+    SetText(d, "cmbLanguage", language);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  command->trigger();
+  QCoreApplication::processEvents();
+}
+
+// The Status tab's switches are read again from each project at every
+// language load: a new project (which leaves strings untranslated and has no
+// variables) shows neither tab, and the demo opened after it shows both
+// again, each switch ticked beside its tab.
+TEST_F(LanguageManagerWindow, EachProjectsLanguageShowsTheTabsItsSwitchesSay) {
+  Open();
+  QTabWidget* tabs = window->pcTranslations;
+  const auto tab = [tabs](const char* name) { return tabs->findChild<QWidget*>(QLatin1String(name)); };
+  const auto box = [this](const char* name) { return window->TrPages->tsTrStatus->findChild<QCheckBox*>(QLatin1String(name)); };
+  QWidget* strings = tab("splitStrings");
+  QWidget* variables = tab("tsTrV");
+  ASSERT_TRUE(strings && variables && box("xbxTrEnableS") && box("xbxTrEnableV"));
+  // What the translator sees on the Translations tab: the tab bar's tabs.
+  const auto shownTab = [tabs](QWidget* page) {
+    const int index = tabs->indexOf(page);
+    return tabs->isTabVisible(index) && tabs->tabBar()->tabRect(index).width() > 0;
+  };
+  const QString demo = dm->ProjectFile();
+  ASSERT_GT(Scalar(u"select count(*) from Variables"_s).toInt(), 0);
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  EXPECT_TRUE(shownTab(strings));
+  EXPECT_TRUE(shownTab(variables));
+
+  // File > New Project, then French added to it.
+  const QString folder = tmp.path() + u"/Fresh"_s;
+  window->Project->Hooks.AskNewProject = [&folder](const TNewProjectAnswer& preset, bool) {
+    TNewProjectAnswer answer = preset;
+    answer.ProjectName = u"Fresh"_s;
+    answer.Title = u"Fresh"_s;
+    answer.ProjectDir = folder;
+    return std::optional<TNewProjectAnswer>(answer);
+  };
+  Item("mnuFileNewProject")->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).fileName(), u"Fresh.mdb"_s);
+  ASSERT_EQ(ScalarIn(dm->ProjectFile(), u"select count(*) from Variables"_s).toInt(), 0);
+  AddThroughTheManager(*dialogs, Item("mnuLanguageManager"), u"French (France)"_s);
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French (France)"_s);
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  tabs->setCurrentWidget(window->TrPages->tsTrStatus);
+  QCoreApplication::processEvents();
+  Shot("fresh-project-status");
+  EXPECT_FALSE(box("xbxTrEnableS")->isChecked());
+  EXPECT_FALSE(shownTab(strings));
+  // No variables to translate: their switch is off and their tab and row gone.
+  EXPECT_FALSE(box("xbxTrEnableV")->isChecked());
+  EXPECT_FALSE(shownTab(variables));
+  EXPECT_FALSE(window->TrPages->tsTrStatus->findChild<QLabel*>(u"btnTrStatusV"_s)->isVisible());
+
+  // File > Open Project, the demo: its French shows both tabs again.
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(demo));
+  Item("mnuFileOpenProject")->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).canonicalFilePath(), QFileInfo(demo).canonicalFilePath());
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  tabs->setCurrentWidget(window->TrPages->tsTrStatus);
+  QCoreApplication::processEvents();
+  Shot("demo-after-fresh-status");
+  EXPECT_TRUE(box("xbxTrEnableS")->isChecked());
+  EXPECT_TRUE(shownTab(strings));
+  EXPECT_TRUE(box("xbxTrEnableV")->isChecked());
+  EXPECT_TRUE(shownTab(variables));
+  EXPECT_TRUE(window->TrPages->tsTrStatus->findChild<QLabel*>(u"btnTrStatusV"_s)->isVisible());
 }
 
 // Moving between languages writes the shown one back; a font this machine

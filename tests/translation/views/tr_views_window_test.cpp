@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <functional>
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,8 @@
 #include "translation/views/ui/tq_tr_status_group.h"
 #include "translation/views/ui/tq_tr_variables_view.h"
 #include "translation/views/ui/tq_tr_web_view.h"
+#include "mainwindow/tq_main_translation_pages.h"
+#include <QLabel>
 
 namespace zeruzi::test {
 namespace {
@@ -593,6 +596,159 @@ TEST_F(TrViewsWindow, GeneralTitlesAndTheAuthorsSettings) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
   EXPECT_EQ(dm->GetTrProjectProperty(TrProjectProp::RightToLeft), u"No"_s);
   EXPECT_EQ(variables->Pair->rvTr.BiDiMode, rv::rvbdLeftToRight);
+}
+
+// The colour a status picture of the Status tab is drawn in: 0 red, 1 amber,
+// 2 green, the colour most of its pixels have; -1 when none is drawn.
+int DrawnStatus(QLabel* picture) {
+  if (!picture || !picture->isVisible()) return -1;
+  const QImage drawn = picture->grab().toImage();
+  const QColor colours[] = {QColor(0xD0, 0x20, 0x20), QColor(0xF0, 0xA0, 0x10), QColor(0x20, 0xA0, 0x30)};
+  int counts[3] = {0, 0, 0};
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor p = drawn.pixelColor(x, y);
+      for (int status = 0; status < 3; ++status) {
+        const QColor& c = colours[status];
+        if (qAbs(p.red() - c.red()) + qAbs(p.green() - c.green()) + qAbs(p.blue() - c.blue()) < 30) ++counts[status];
+      }
+    }
+  const int best = int(std::max_element(counts, counts + 3) - counts);
+  return counts[best] > 10 ? best : -1;
+}
+
+// The Status tab shows, below General, Website and Documentation, a row for
+// each of their parts: a translator sees which part is still to do without
+// opening the tabs. A status clicked on a part's own tab turns its row at
+// once; a section switched off hides its parts with it.
+TEST_F(TrViewsWindow, TheStatusTabShowsEveryPartOfGeneralWebsiteAndDocumentation) {
+  OpenWithFrench(Document(u"value 3"_s), [this] {
+    Execute(u"UPDATE TranslatedDocumentation SET MiscStatusIndex = 0, HeaderStatusIndex = 0, FooterStatusIndex = 0, "
+            "FrontCoverStatusIndex = 0, ForewordStatusIndex = 0, AppendixStatusIndex = 0, BackCoverStatusIndex = 0, "
+            "PDFStatusIndex = 0"_s);
+    Execute(u"UPDATE TranslatedWebsite SET MiscStatusIndex = 0, TopStatusIndex = 0"_s);
+    Execute(u"UPDATE TranslatedWindows SET StatusIndex = 2"_s);
+    Execute(u"UPDATE TranslatedStatus SET WR = 0, WA = 0, WG = (SELECT count(*) FROM TranslatedWindows), GeneralTitles = 0"_s);
+  });
+  ASSERT_GT(Tr(u"select count(*) from TranslatedWindows"_s).toInt(), 0);
+  const auto clickTab = [](QTabWidget* tabs, QWidget* page) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    QCoreApplication::processEvents();
+  };
+  // Documentation: the front cover done, the header and footer half done.
+  TfrmMainTrDoc* doc = Show<TfrmMainTrDoc>("tsTrDoc");
+  ASSERT_NE(doc, nullptr);
+  clickTab(doc->pcTrDoc, doc->DocPages[0].page);
+  QTest::mouseClick(doc->DocPages[0].pair->Status->btnGreen, Qt::LeftButton);
+  clickTab(doc->pcTrDoc, doc->tsDocHF);
+  QTest::mouseClick(doc->Header->Status->btnGreen, Qt::LeftButton);
+  // Website: the top section part done.
+  TfrmMainTrWeb* web = Show<TfrmMainTrWeb>("tsTrWebsite");
+  ASSERT_NE(web, nullptr);
+  clickTab(web->pcTrWeb, web->tsTrWebTop);
+  QTest::mouseClick(web->Top->Status->btnAmber, Qt::LeftButton);
+  // General: the titles done; the windows were done already.
+  TfrmMainTrGeneral* general = Show<TfrmMainTrGeneral>("tsTrGeneral");
+  ASSERT_NE(general, nullptr);
+  clickTab(general->pcTrGeneral, general->tsTrGTitles);
+  QTest::mouseClick(general->Status->btnGreen, Qt::LeftButton);
+
+  TTrPageViews* pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  clickTab(window->pcTranslations, pages->tsTrStatus);
+  ASSERT_EQ(window->pcTranslations->currentWidget(), pages->tsTrStatus);
+  Shot("tr_status_parts");
+  const auto picture = [pages](const char* name) { return pages->tsTrStatus->findChild<QLabel*>(QLatin1String(name)); };
+  const auto caption = [pages](const char* section) {
+    QLabel* label = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusSection"_s + QLatin1String(section));
+    return label && label->isVisible() ? label->text() : QString();
+  };
+  const struct {
+    const char* picture;
+    const char* section;
+    const char* caption;
+    int status;
+  } rows[] = {
+      {"btnTrStatusG", "G", "General", 2},
+      {"btnTrStatusGTitles", "GTitles", "Titles", 2},
+      {"btnTrStatusGWindows", "W", "Windows", 2},
+      {"btnTrStatusWeb", "Web", "Website", 1},
+      {"btnTrStatusWebMisc", "WebMisc", "Titles and Fonts", 0},
+      {"btnTrStatusWebTop", "WebTop", "Top Section", 1},
+      {"btnTrStatusDoc", "Doc", "Documentation", 1},
+      {"btnTrStatusDocMisc", "DocMisc", "Titles and Fonts", 0},
+      {"btnTrStatusDocHF", "DocHF", "Header and Footer", 1},
+      {"btnTrStatusDocFrontCover", "DocFrontCover", "Front Cover", 2},
+      {"btnTrStatusDocForeword", "DocForeword", "Foreword", 0},
+      {"btnTrStatusDocAppendix", "DocAppendix", "Appendix", 0},
+      {"btnTrStatusDocBackCover", "DocBackCover", "Back Cover", 0},
+      {"btnTrStatusDocPDF", "DocPDF", "PDF Options", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picture);
+    EXPECT_EQ(DrawnStatus(picture(row.picture)), row.status);
+    EXPECT_EQ(caption(row.section), QLatin1String(row.caption));
+  }
+  // The windows row keeps its counts.
+  auto* windowsDone = pages->tsTrStatus->findChild<QLabel*>(u"labTrStatusW2"_s);
+  ASSERT_NE(windowsDone, nullptr);
+  EXPECT_EQ(windowsDone->text().toInt(), Tr(u"select count(*) from TranslatedWindows"_s).toInt());
+
+  // Documentation switched off: its parts go with it, and come back with it.
+  auto* documentation = pages->tsTrStatus->findChild<QCheckBox*>(u"xbxTrEnableD"_s);
+  ASSERT_NE(documentation, nullptr);
+  QTest::mouseClick(documentation, Qt::LeftButton, {}, QPoint(8, documentation->height() / 2));
+  ASSERT_FALSE(documentation->isChecked());
+  for (const char* part : {"btnTrStatusDoc", "btnTrStatusDocMisc", "btnTrStatusDocFrontCover", "btnTrStatusDocPDF"})
+    EXPECT_EQ(DrawnStatus(picture(part)), -1) << part;
+  EXPECT_EQ(DrawnStatus(picture("btnTrStatusWebTop")), 1);
+  QTest::mouseClick(documentation, Qt::LeftButton, {}, QPoint(8, documentation->height() / 2));
+  EXPECT_EQ(DrawnStatus(picture("btnTrStatusDocFrontCover")), 2);
+}
+
+// Above the rows of the titles and fonts, the PDF texts and the web site's
+// titles, the translation's column and the original's are named.
+TEST_F(TrViewsWindow, TheTitlesColumnsAreNamedTranslationAndOriginal) {
+  OpenWithFrench(Document(u"value 3"_s));
+  TfrmMainTrDoc* doc = Show<TfrmMainTrDoc>("tsTrDoc");
+  ASSERT_NE(doc, nullptr);
+  doc->pcTrDoc->setCurrentWidget(doc->tsDocMisc);
+  QCoreApplication::processEvents();
+  Shot("tr_documentation_titles");
+  TfrmMainTrWeb* web = Show<TfrmMainTrWeb>("tsTrWebsite");
+  ASSERT_NE(web, nullptr);
+  const struct {
+    TTrSectionForm* form;
+    const char* translation;
+    const char* original;
+    const char* control;
+  } forms[] = {{doc->Titles, "labTranslation", "labOriginal", "fldTocTitle"},
+               {doc->Pdf, "labPTranslation", "labPOriginal", "fldTrPDFTitle"},
+               {web->Misc, "labTTranslation", "labTOriginal", "fldTocTitle"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.translation);
+    if (f.form == web->Misc) Show<TfrmMainTrWeb>("tsTrWebsite");
+    else {
+      Show<TfrmMainTrDoc>("tsTrDoc");
+      doc->pcTrDoc->setCurrentWidget(f.form == doc->Pdf ? doc->tsDocPDF : doc->tsDocMisc);
+      QCoreApplication::processEvents();
+    }
+    auto* translation = f.form->findChild<QLabel*>(QLatin1String(f.translation));
+    auto* original = f.form->findChild<QLabel*>(QLatin1String(f.original));
+    QWidget* control = f.form->Control(f.control);
+    QWidget* originalControl = f.form->findChild<QWidget*>(QLatin1String(f.control) + u"Original"_s);
+    ASSERT_TRUE(translation && original && control && originalControl);
+    EXPECT_TRUE(translation->isVisible());
+    EXPECT_TRUE(original->isVisible());
+    EXPECT_EQ(translation->text(), u"TRANSLATION"_s);
+    EXPECT_EQ(original->text(), u"ORIGINAL"_s);
+    // Each caption stands above its own column.
+    const int translationX = translation->mapTo(f.form, QPoint(0, 0)).x();
+    const int originalX = original->mapTo(f.form, QPoint(0, 0)).x();
+    EXPECT_EQ(translationX, control->mapTo(f.form, QPoint(0, 0)).x());
+    EXPECT_EQ(originalX, originalControl->mapTo(f.form, QPoint(0, 0)).x());
+    EXPECT_LT(translation->mapTo(f.form, QPoint(0, 0)).y(), control->mapTo(f.form, QPoint(0, 0)).y());
+  }
 }
 
 // The link-text prompt: OK without a translation warns and stays open; the

@@ -7,6 +7,7 @@
 // save question when the page is left, restore points, a save that fails,
 // protected links, unprotected editing and the output exclusion boxes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -325,6 +328,142 @@ TEST_F(TrPagesWindow, ALoadedPageTakesTheLanguagesDirectionAndTheProjectsLook) {
   QCoreApplication::processEvents();
   EXPECT_EQ(pages->rvTrScroll.BiDiMode, rv::rvbdLeftToRight);
   EXPECT_EQ(pages->fldTrTitle->layoutDirection(), Qt::LeftToRight);
+}
+
+// Where ink is drawn in a band of rows of a widget: the leftmost and the
+// rightmost dark pixel (-1 when the band is blank).
+struct TInk {
+  int left = -1, right = -1;
+};
+TInk InkIn(const QImage& image, int top, int bottom) {
+  TInk ink;
+  for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 110) {
+        if (ink.left < 0 || x < ink.left) ink.left = x;
+        ink.right = std::max(ink.right, x);
+      }
+  return ink;
+}
+
+// Types text as a keyboard of its script sends it: a key press carrying the
+// character (QTest's own typing knows only ASCII letters).
+void TypeScript(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+  QCoreApplication::processEvents();
+}
+
+// The band of a text item's first line in an editor's viewport.
+QRect LineOf(rv::TRichViewEditWidget* view, const rv::TCustomRVData* data, int itemNo) {
+  QTextCursor cursor(view->document());
+  cursor.setPosition(view->Mirror().ItemPosition(data, itemNo));
+  return view->cursorRect(cursor);
+}
+
+// "Right-To-Left?" lays the translated text out from the right, as a reader
+// of the language reads it: a bulleted paragraph has its bullet at the right
+// of its text, and a line typed in Hebrew or in Latin letters stands against
+// the right edge; the title too, and so does a translated popup's body.
+TEST_F(TrPagesWindow, RightToLeftDrawsTheTranslationFromTheRight) {
+  OpenWithFrench();
+  ClickTopic(3);
+  ASSERT_EQ(pages->Core->I_CURRENTLY_LOADED_TR_TOPIC_ID, 3);
+  auto* r2l = window->findChild<QCheckBox*>(u"xbxTrR2L"_s);
+  ASSERT_NE(r2l, nullptr);
+  ShowTranslationTab(r2l);
+  if (auto* general = window->findChild<QTabWidget*>(u"pcTrGeneral"_s))
+    for (int i = 0; i < general->count(); ++i)
+      if (general->widget(i)->isAncestorOf(r2l)) general->setCurrentIndex(i);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(r2l, Qt::LeftButton, {}, QPoint(r2l->isRightToLeft() ? r2l->width() - 6 : 6, r2l->height() / 2));
+  ASSERT_TRUE(r2l->isChecked());
+  ShowTranslationTab(pages->rvTrScrollView);
+  ClickTopic(1);
+  ClickTopic(3);
+  rv::TRichViewEditWidget* body = pages->rvTrScrollView;
+  const int width = body->viewport()->width();
+
+  // The first bulleted paragraph: its marker and its text.
+  rv::TCustomRVData* data = pages->rvTrScroll.RVData();
+  int marker = -1;
+  for (int i = 0; i + 1 < data->ItemCount() && marker < 0; ++i)
+    if (data->GetItem(i)->Kind() == rv::TRVItemKind::Marker && data->GetItemText(i + 1).contains(u"Type into the body"_s))
+      marker = i;
+  ASSERT_GE(marker, 0) << "the page has its list";
+  body->ScrollTo(0);
+  QCoreApplication::processEvents();
+  Shot("translated-page-right-to-left-drawn");
+  const QRect bullet = body->ItemRect(data, marker);
+  ASSERT_FALSE(bullet.isEmpty());
+  EXPECT_GT(bullet.left(), width / 2) << "the bullet stands at the right";
+  // A new item of the list, typed after the first one: the short line with
+  // its bullet stands at the right edge.
+  QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(width / 2, bullet.center().y()));
+  QTest::keyClick(body, Qt::Key_End);
+  QTest::keyClick(body, Qt::Key_Return);
+  QTest::keyClicks(body, u"Un"_s);
+  QCoreApplication::processEvents();
+  int shortItem = -1;
+  for (int i = 1; i < data->ItemCount() && shortItem < 0; ++i)
+    if (data->GetItem(i - 1)->Kind() == rv::TRVItemKind::Marker && data->GetItemText(i) == u"Un"_s) shortItem = i;
+  ASSERT_GE(shortItem, 0) << "Return in a list item starts the next item";
+  QImage drawn = body->viewport()->grab().toImage();
+  const QRect shortLine = LineOf(body, data, shortItem);
+  const TInk listLine = InkIn(drawn, shortLine.top(), shortLine.bottom());
+  EXPECT_GT(listLine.left, width / 2) << listLine.left << " of " << width;
+  EXPECT_GT(listLine.right, width - 40) << listLine.right << " of " << width;
+  EXPECT_GT(body->ItemRect(data, shortItem - 1).left(), width / 2);
+
+  // Lines typed at the end of the page, in Hebrew and in French.
+  QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(width - 20, 10));
+  QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(body, Qt::Key_Return);
+  TypeScript(body, u"\u05e9\u05dc\u05d5\u05dd"_s);
+  QTest::keyClick(body, Qt::Key_Return);
+  QTest::keyClicks(body, u"Fin"_s);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(TrBodyText().endsWith(u"\u05e9\u05dc\u05d5\u05dd\nFin"_s) || TrBodyText().endsWith(u"\u05e9\u05dc\u05d5\u05dd\r\nFin"_s))
+      << TrBodyText().right(40).toStdString();
+  Shot("translated-page-right-to-left-typed");
+  drawn = body->viewport()->grab().toImage();
+  for (const int back : {2, 1}) {
+    SCOPED_TRACE(back == 2 ? "Hebrew" : "French");
+    const QRect line = LineOf(body, data, data->ItemCount() - back);
+    const TInk ink = InkIn(drawn, line.top(), line.bottom());
+    EXPECT_GT(ink.left, width / 2) << ink.left << " of " << width;
+    EXPECT_GT(ink.right, width - 40) << ink.right << " of " << width;
+  }
+
+  // The title reads from the right too.
+  const QImage title = pages->fldTrTitle->grab().toImage();
+  const TInk titleInk = InkIn(title, 0, title.height() - 1);
+  EXPECT_GT(titleInk.left, title.width() / 2);
+
+  // A popup: its body typed into stands against the right edge.
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  QTest::mouseClick(pages->pcTrContents->tabBar(), Qt::LeftButton, {},
+                    pages->pcTrContents->tabBar()->tabRect(pages->pcTrContents->indexOf(pages->tsTrPopups)).center());
+  QCoreApplication::processEvents();
+  TVNode* popup = pages->vtTrP->Model().GetFirst();
+  ASSERT_NE(popup, nullptr);
+  ClickNode(*pages->vtTrP, popup->Data.TableID);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(pages->Core->Shown, TTrPageKind::Popup);
+  QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(width - 20, 10));
+  QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(body, Qt::Key_Return);
+  TypeScript(body, u"\u05e9\u05dc\u05d5\u05dd"_s);
+  drawn = body->viewport()->grab().toImage();
+  const QRect line = LineOf(body, data, data->ItemCount() - 1);
+  const TInk ink = InkIn(drawn, line.top(), line.bottom());
+  EXPECT_GT(ink.left, width / 2) << ink.left << " of " << width;
+  EXPECT_GT(ink.right, width - 40) << ink.right << " of " << width;
+  Shot("translated-popup-right-to-left");
 }
 
 // The page images of a document, table cells included.
@@ -918,6 +1057,64 @@ TEST_F(TrPagesWindow, CascadeChangesKeepsTheTreeAndPageAndShowsTheNewRevision) {
   EXPECT_EQ(pages->fldRevisionT->currentText(), u"1.1"_s);
 }
 
+// Cascade Changes with another translation as the base says which of its
+// causes stops it: no translation chosen, the language itself chosen, or a
+// translation whose database is gone (with its path). Nothing is cascaded.
+TEST_F(TrPagesWindow, CascadeChangesNamesWhyTheChosenBaseCannotBeUsed) {
+  OpenWithFrench();
+  // Italian added, then its database lost from the disk.
+  TNewTrLanguage italian;
+  italian.language = u"Italian"_s;
+  italian.lid = u"0x0410"_s;
+  const TTrAddResult added = AddTranslationLanguage(*dm, italian);
+  ASSERT_TRUE(added.ok) << added.message.toStdString();
+  dm->mw.fldTrLanguage = u"French"_s;
+  dm->Hooks.LoadTranslationLanguage(u"French"_s);
+  ASSERT_TRUE(dm->dbTr->Connected());
+  ASSERT_TRUE(QFile::remove(added.databasePath));
+  const QString french = QFileInfo(trDb).absoluteFilePath();
+  const QString before = TrScalar(u"select group_concat(TranslatedTitle, '|') from TranslatedTopics"_s).toString();
+
+  const struct {
+    const char* name;
+    const char* base;  // "" chooses none
+    QString said;
+    bool withPath;
+  } cases[] = {
+      {"none chosen", "", u"No Translation is chosen as the base for this translation"_s, false},
+      {"the language itself", "French",
+       u"The \"French\" Translation cannot be the base of its own changes. Please choose another Translation"_s, false},
+      {"its database gone", "Italian",
+       u"The other Translation language does not exist, so you cannot use it as a base for this translation."_s, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [&c, this](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      if (form.xbxUseBase->isChecked()) Click(form, "xbxUseBase");
+      EXPECT_TRUE(form.fldOtherTranslation->isEnabled());
+      form.fldOtherTranslation->setCurrentIndex(form.fldOtherTranslation->findText(QLatin1String(c.base)));
+      SetText(form, "fldNewRevision", u"1.1"_s);
+      if (qstrcmp(c.base, "French") == 0) Shot(&form, "cascade-itself-as-base");
+      Click(form, "btnOK");
+      return form.result();
+    });
+    dialogs->Expect(TDialogKind::PlainMessage, c.said, Ok());
+    Item("mnuCascadeChanges")->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    QString shown;
+    for (const auto& seen : dialogs->Shown())
+      if (seen.request.kind == TDialogKind::PlainMessage) shown = seen.request.text;
+    EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+    // Only a missing file is named by its path; the open language's own
+    // database is never said not to exist.
+    EXPECT_EQ(shown.contains(u"Italian.mdb"_s), c.withPath) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(french)) << shown.toStdString();
+  }
+  EXPECT_EQ(TrScalar(u"select group_concat(TranslatedTitle, '|') from TranslatedTopics"_s).toString(), before);
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+}
+
 // A backup that cannot be made stops the cascade: nothing of the language changes.
 TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
   OpenWithFrench();
@@ -1340,6 +1537,70 @@ TEST_F(TrPagesWindow, PrintPagePrintsTheTranslatedPage) {
   EXPECT_TRUE(printed.contains(u"Titre traduit"_s)) << printed.toStdString();
   EXPECT_TRUE(printed.contains(u"Texte traduit de la page"_s)) << printed.toStdString();
   EXPECT_FALSE(printed.contains(u"Type into the body"_s)) << printed.toStdString();
+}
+
+// The translated contents tree's shortcut menu collapses and expands the
+// whole tree and prints it, as the Help Text tab's tree does; its XML
+// commands stay on it.
+TEST_F(TrPagesWindow, TheContentsTreeMenuExpandsCollapsesAndPrintsTheTree) {
+  OpenWithFrench();
+  QTest::mouseClick(pages->btnShowTrC, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TVTree& tree = *pages->vtTrC;
+  ASSERT_EQ(pages->VisibleTopicsTree(), &tree);
+  TVNode* heading = tree.Model().FindNodeByTableID(2);
+  TVNode* child = tree.Model().FindNodeByTableID(3);
+  ASSERT_TRUE(heading && child);
+  ASSERT_FALSE(tree.GetDisplayRect(child, 0, false).isEmpty());
+  const QPoint onHeading = tree.GetDisplayRect(heading, 0, false).center();
+
+  const QList<TShownMenu> menus = RightClick(&tree, onHeading);
+  ASSERT_EQ(menus.size(), 1);
+  EXPECT_EQ(menus.back().name, u"popTrContents"_s);
+  const QStringList expected{u"popTrContentsExpand"_s, u"popTrContentsCollapse"_s, u"popTrContentsPrint"_s,
+                             u"mnuTr2ExportToXML"_s, u"mnuTr2ImportFromXML"_s};
+  ASSERT_EQ(menus.back().items, expected);
+  // The items of the menu that opened on the tree.
+  auto* menu = tree.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(menu, nullptr);
+  const auto item = [menu](const char* name) {
+    QAction* action = menu->findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(action, nullptr) << name;
+    EXPECT_TRUE(action && action->isEnabled()) << name;
+    return action;
+  };
+  // They read as the Help Text tab's tree's items.
+  for (const char* name : {"Expand", "Collapse", "Print"}) {
+    QAction* own = window->findChild<QAction*>(u"popContents"_s + QLatin1String(name));
+    ASSERT_NE(own, nullptr) << name;
+    EXPECT_EQ(item((u"popTrContents"_s + QLatin1String(name)).toLatin1().constData())->text(), own->text()) << name;
+  }
+  EXPECT_EQ(item("popTrContentsExpand")->text(), GetUIText(u"IDS_EXPAND_CONTENTS_TREE"_s));
+
+  item("popTrContentsCollapse")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(heading->Expanded());
+  EXPECT_TRUE(tree.GetDisplayRect(child, 0, false).isEmpty()) << "the page under the heading is folded away";
+  Shot("tr_contents_collapsed");
+  RightClick(&tree, onHeading);
+  item("popTrContentsExpand")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(heading->Expanded());
+  EXPECT_FALSE(tree.GetDisplayRect(child, 0, false).isEmpty());
+
+  // Printed: the translated titles reach the paper.
+  const QString pdf = tmp.path() + u"/contents.pdf"_s;
+  InstallDialogResponder(std::make_shared<PrintToPdf>(pdf, dialogs));
+  RightClick(&tree, onHeading);
+  item("popTrContentsPrint")->trigger();
+  InstallDialogResponder(dialogs);
+  ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const QString& title : {u"FR Welcome to Zeruzi"_s, u"FR Writing your help"_s, u"FR Writing pages"_s})
+    EXPECT_TRUE(printed.contains(title)) << printed.toStdString();
 }
 
 // The translation editors' shortcut menu: Restore to an earlier point puts

@@ -154,17 +154,34 @@ QTextCharFormat TRVMirror::TextFormat(int styleNo) const {
   return FTextFormats.isEmpty() ? QTextCharFormat() : FTextFormats[styleNo];
 }
 
+bool TRVMirror::ViewRightToLeft(int paraNo) const {
+  const TRVStyle& style = *FView.Style();
+  const TRVBiDiMode own = paraNo >= 0 && paraNo < style.ParaStyles.size() ? style.ParaStyles[paraNo].BiDiMode : rvbdUnspecified;
+  return own == rvbdUnspecified && FView.BiDiMode == rvbdRightToLeft;
+}
+
+bool TRVMirror::ParaRightToLeft(int paraNo) const {
+  const TRVStyle& style = *FView.Style();
+  const TRVBiDiMode own = paraNo >= 0 && paraNo < style.ParaStyles.size() ? style.ParaStyles[paraNo].BiDiMode : rvbdUnspecified;
+  return (own == rvbdUnspecified ? FView.BiDiMode : own) == rvbdRightToLeft;
+}
+
 QTextBlockFormat TRVMirror::ParaFormat(int paraNo) const {
   const TRVStyle& style = *FView.Style();
   QTextBlockFormat b;
   b.setProperty(RvParaNo, paraNo);
   if (paraNo < 0 || paraNo >= style.ParaStyles.size()) return b;
   const TParaInfo& p = style.ParaStyles[paraNo];
+  // A paragraph without a direction of its own reads as the editor does; in
+  // an editor set right to left "left" is where its lines begin, on the
+  // right. A paragraph's own direction keeps its alignment where it stands.
+  const bool rightToLeft = ParaRightToLeft(paraNo);
+  const Qt::Alignment absolute = ViewRightToLeft(paraNo) ? Qt::Alignment() : Qt::AlignAbsolute;
   switch (p.Alignment) {
-    case rvaRight: b.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case rvaRight: b.setAlignment(Qt::AlignRight | absolute); break;
     case rvaCenter: b.setAlignment(Qt::AlignHCenter); break;
     case rvaJustify: b.setAlignment(Qt::AlignJustify); break;
-    default: b.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    default: b.setAlignment(Qt::AlignLeft | absolute); break;
   }
   b.setLeftMargin(p.LeftIndent);
   b.setRightMargin(p.RightIndent);
@@ -186,7 +203,7 @@ QTextBlockFormat TRVMirror::ParaFormat(int paraNo) const {
     }
     b.setTabPositions(tabs);
   }
-  if (p.BiDiMode == rvbdRightToLeft) b.setLayoutDirection(Qt::RightToLeft);
+  if (rightToLeft) b.setLayoutDirection(Qt::RightToLeft);
   else if (p.BiDiMode == rvbdLeftToRight) b.setLayoutDirection(Qt::LeftToRight);
   if (p.Options & rvpaoKeepLinesTogether) b.setNonBreakableLines(true);
   if (p.Options & rvpaoNoWrap) b.setNonBreakableLines(true);
@@ -404,7 +421,9 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
   if (first->Kind() == TRVItemKind::Marker) {
     const TRVListLevel* level = MarkerLevel(*FView.Style(), *static_cast<const TRVMarkerItemInfo*>(first));
     if (level) {
-      bf.setLeftMargin(level->LeftIndent);
+      // Right to left, the marker and the indent stand at the right.
+      if (ViewRightToLeft(first->ParaNo)) bf.setRightMargin(level->LeftIndent);
+      else bf.setLeftMargin(level->LeftIndent);
       bf.setTextIndent(level->MarkerIndent - level->LeftIndent);
     }
   }
@@ -572,12 +591,13 @@ void TRVMirror::RememberStyles() {
   FTextStyles = style.TextStyles;
   FParaStyles = style.ParaStyles;
   FListStyles = style.ListStyles;
+  FBiDiMode = FView.BiDiMode;
 }
 
 bool TRVMirror::StylesChanged() const {
   const TRVStyle& style = *FView.Style();
   return !(FTextStyles == style.TextStyles) || !(FParaStyles == style.ParaStyles) ||
-         !(FListStyles == style.ListStyles);
+         !(FListStyles == style.ListStyles) || FBiDiMode != FView.BiDiMode;
 }
 
 void TRVMirror::Rebuild() {
@@ -819,7 +839,9 @@ QRectF TRVMirror::ObjectRect(const TCustomRVData* data, int itemNo) const {
   const QSizeF size = f.property(RvObjectSize).toSizeF();
   const qreal spacing = f.property(RvSpacing).toReal();
   const QRectF blockRect = FDoc->documentLayout()->blockBoundingRect(block);
-  const qreal x = line.cursorToX(rel);
+  // In a right-to-left run the object's leading edge is its right one: its
+  // left is the smaller of its two edges.
+  const qreal x = std::min(line.cursorToX(rel, QTextLine::Leading), line.cursorToX(rel, QTextLine::Trailing));
   qreal width = size.width();
   if (f.boolProperty(RvFullWidth)) width = line.width() - x - 1;
   const qreal height = size.height();

@@ -83,6 +83,12 @@ class TRVMirror {
 
   QTextCharFormat TextFormat(int styleNo) const;
   QTextBlockFormat ParaFormat(int paraNo) const;
+  // Whether the paragraph style reads right to left: its own direction, or
+  // the view's when it has none.
+  bool ParaRightToLeft(int paraNo) const;
+  // Whether it reads right to left because the view does (it has no
+  // direction of its own): its alignment and list indent then mirror.
+  bool ViewRightToLeft(int paraNo) const;
 
   // Rectangle of an inline object (picture, control, marker) in document
   // coordinates from the current layout; empty when the item has no object.
@@ -127,6 +133,7 @@ class TRVMirror {
   QVector<TFontInfo> FTextStyles;
   QVector<TParaInfo> FParaStyles;
   QVector<TRVListInfo> FListStyles;
+  TRVBiDiMode FBiDiMode = rvbdUnspecified;
   int FRebuilds = 0;
 };
 

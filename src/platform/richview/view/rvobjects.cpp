@@ -45,7 +45,7 @@ QSizeF TRVObjectHandler::intrinsicSize(QTextDocument* doc, int posInDocument, co
   return size + QSizeF(2 * spacing, 2 * spacing);
 }
 
-void TRVObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+void TRVObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
                                   const QTextFormat& format) {
   const qreal spacing = format.property(RvSpacing).toReal();
   const QRectF r = rect.adjusted(spacing, spacing, -spacing, -spacing);
@@ -79,12 +79,17 @@ void TRVObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDo
       break;
     }
     case TRVItemKind::Marker: {
+      // The marker stands at the side its paragraph begins on, the room of
+      // its indent between it and the text.
+      const bool rightToLeft = doc && doc->findBlock(posInDocument).textDirection() == Qt::RightToLeft;
       const QImage img = format.property(RvImage).value<QImage>();
       if (!img.isNull()) {
-        painter->drawImage(QRectF(r.topLeft(), QSizeF(img.size())), img);
+        const qreal left = rightToLeft ? r.right() - img.width() : r.left();
+        painter->drawImage(QRectF(QPointF(left, r.top()), QSizeF(img.size())), img);
         break;
       }
-      painter->setFont(format.property(RvMarkerFont).value<QFont>());
+      const QFont font = format.property(RvMarkerFont).value<QFont>();
+      painter->setFont(font);
       painter->setPen(format.foreground().color());
       const QString text = format.property(RvMarkerText).toString();
       const QTextCharFormat charFormat = format.toCharFormat();
@@ -92,9 +97,10 @@ void TRVObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDo
         // The marker stands on the line's baseline, as the paragraph's text does:
         // the object reaches below the baseline by its format font's descent.
         const qreal baseline = r.bottom() - QFontMetricsF(charFormat.font()).descent();
-        painter->drawText(QPointF(r.left(), baseline), text);
+        const qreal left = rightToLeft ? r.right() - QFontMetricsF(font).horizontalAdvance(text) : r.left();
+        painter->drawText(QPointF(left, baseline), text);
       } else {
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->drawText(r, (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
       }
       break;
     }

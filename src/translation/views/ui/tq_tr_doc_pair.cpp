@@ -128,6 +128,9 @@ void TTrDocPair::Load(const QByteArray& translated, const QByteArray& original) 
   if (FLoadFailed)
     MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd rvTr") + FName +
                        QStringLiteral(" exception: the stored translation could not be read"));
+  // A stored document brings the direction it was saved with; the
+  // translation reads as its language does.
+  rvTr.BiDiMode = FRightToLeft ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
   if (AfterLoad) AfterLoad(rvTr, true);
   rvTr.Format();
   rvTr.SetModified(false);
@@ -166,6 +169,7 @@ void TTrDocPair::CopyOriginal() {
     if (!ReadDocument(rvTr, original))
       MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd rvTr") + FName +
                          QStringLiteral(" exception: the original could not be copied"));
+    rvTr.BiDiMode = FRightToLeft ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
     if (AfterLoad) AfterLoad(rvTr, true);
     rvTr.Format();
     rvTrView->ScrollTo(0);
@@ -179,8 +183,11 @@ void TTrDocPair::CopyOriginal() {
 }
 
 void TTrDocPair::SetRightToLeft(bool rightToLeft) {
+  FRightToLeft = rightToLeft;
   rvTr.BiDiMode = rightToLeft ? rv::rvbdRightToLeft : rv::rvbdLeftToRight;
   rvTrView->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  // The paragraphs are laid out again the new way.
+  rvTrView->RefreshView();
 }
 
 void TTrDocPair::SetBackground(const QColor& color) {

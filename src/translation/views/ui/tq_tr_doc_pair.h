@@ -70,6 +70,8 @@ class TTrDocPair : public QWidget {
   QString FName;
   QString FCaption;
   bool FLoadFailed = false;
+  // The language's reading direction, which a document read in keeps.
+  bool FRightToLeft = false;
 };
 
 }  // namespace zeruzi

@@ -98,7 +98,7 @@ TfrmMainTrDoc::TfrmMainTrDoc(Tdm& dm, QWidget* parent)
   PdfStatus = new TTrStatusGroup(QStringLiteral("btnTrDocPDF"), tsDocPDF);
   PdfStatus->OnClick = [this](int status) { StatusClicked(PdfStatus, "PDFStatusIndex", status); };
   static_cast<QVBoxLayout*>(tsDocPDF->layout())->addWidget(PdfStatus, 0, Qt::AlignLeft);
-  Pdf = new TTrSectionForm(TrDocPdfSection(), tsDocPDF);
+  Pdf = new TTrSectionForm(TrDocPdfSection(), tsDocPDF, "P");
   tsDocPDF->layout()->addWidget(Pdf);
   pcTrDoc->addTab(tsDocPDF, QString());
   LoadInternationalStrings();
@@ -175,6 +175,7 @@ void TfrmMainTrDoc::SaveChanges() {
 
 int TfrmMainTrDoc::UpdateStatus() {
   try {
+    PartStatuses.clear();
     if (!FTitles.HasRow()) return 0;
     const auto status = [this](const char* field) { return FTitles.Status(field); };
     const int misc = status("MiscStatusIndex"), pdf = status("PDFStatusIndex");
@@ -182,10 +183,14 @@ int TfrmMainTrDoc::UpdateStatus() {
     pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocMisc), TrStatusIcon(misc));
     pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocHF), TrStatusIcon(TrPairStatus(header, footer)));
     pcTrDoc->setTabIcon(pcTrDoc->indexOf(tsDocPDF), TrStatusIcon(pdf));
+    PartStatuses = {{QStringLiteral("DocMisc"), misc},
+                    {QStringLiteral("DocHF"), TrPairStatus(header, footer)},
+                    {QStringLiteral("DocPDF"), pdf}};
     QList<int> all{misc, pdf, header, footer};
     for (const TDocPage& docPage : DocPages) {
       const int value = status(docPage.statusField);
       pcTrDoc->setTabIcon(pcTrDoc->indexOf(docPage.page), TrStatusIcon(value));
+      PartStatuses[QStringLiteral("Doc") + QLatin1String(docPage.name)] = value;
       all << value;
     }
     return TrAllStatus(all);

@@ -7,6 +7,7 @@
 // status, stored at once by its buttons; the texts are written by Save All.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -32,6 +33,10 @@ class TfrmMainTrDoc : public QWidget {
   void ClearFields();
   // Tab pictures from the stored statuses; gives the Documentation tab's picture.
   int UpdateStatus();
+  // The pictures of its tabs as the last UpdateStatus gave them: "DocMisc",
+  // "DocHF", "DocFrontCover", "DocForeword", "DocAppendix", "DocBackCover",
+  // "DocPDF".
+  QHash<QString, int> PartStatuses;
   void SetRightToLeft(bool rightToLeft);
   void LoadInternationalStrings();
 

@@ -229,6 +229,7 @@ int TfrmMainTrGeneral::UpdateStatus() {
     pcTrGeneral->setTabIcon(pcTrGeneral->indexOf(tsTrGWindows), TrStatusIcon(windows));
     pcTrGeneral->setTabIcon(pcTrGeneral->indexOf(tsTrGTitles), TrStatusIcon(titles));
     Status->Show(titles);
+    PartStatuses = {{QStringLiteral("GTitles"), titles}, {QStringLiteral("GWindows"), windows}};
     return TrPairStatus(windows, titles);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("UpdateStatuss exception: ") + What(e));

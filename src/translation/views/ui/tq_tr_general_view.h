@@ -8,6 +8,7 @@
 // a status click and the author's check boxes take effect at once.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,9 @@ class TfrmMainTrGeneral : public QWidget {
   // Tab pictures: windows by their counters, titles by their status; the
   // result is the General tab's picture.
   int UpdateStatus();
+  // The pictures of its parts as the last UpdateStatus gave them: "GTitles"
+  // and "GWindows".
+  QHash<QString, int> PartStatuses;
   void LoadInternationalStrings();
   // Shows the author's tab unless the open project is a translator's package.
   void ShowAuthorSettings(bool show);

@@ -34,7 +34,8 @@ void ShowInBox(QComboBox* box, const QStringList& items, const QString& stored) 
 
 }  // namespace
 
-TTrSectionForm::TTrSectionForm(const TTrSection& section, QWidget* parent) : QWidget(parent), FSection(section) {
+TTrSectionForm::TTrSectionForm(const TTrSection& section, QWidget* parent, const char* captionName)
+    : QWidget(parent), FSection(section) {
   setObjectName(QStringLiteral("pnl") + QLatin1String(section.key));
   for (const TTrSectionRow& row : section.rows)
     if (row.kind == TTrFieldKind::Font && FFonts.isEmpty()) FFonts = QFontDatabase::families();
@@ -42,6 +43,14 @@ TTrSectionForm::TTrSectionForm(const TTrSection& section, QWidget* parent) : QWi
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(3, 1);
   int line = 0;
+  // Which column is the translator's and which only shows the original.
+  labTranslation = new QLabel(this);
+  labTranslation->setObjectName(QStringLiteral("lab") + QLatin1String(captionName) + QStringLiteral("Translation"));
+  labOriginal = new QLabel(this);
+  labOriginal->setObjectName(QStringLiteral("lab") + QLatin1String(captionName) + QStringLiteral("Original"));
+  grid->addWidget(labTranslation, line, 2);
+  grid->addWidget(labOriginal, line, 3);
+  ++line;
   for (const TTrSectionRow& row : section.rows) {
     Row shown{&row};
     if (row.groupKey) {
@@ -81,6 +90,8 @@ TTrSectionForm::TTrSectionForm(const TTrSection& section, QWidget* parent) : QWi
 }
 
 void TTrSectionForm::LoadInternationalStrings() {
+  labTranslation->setText(Text("IDS_TRANSLATION", "TRANSLATION").toUpper());
+  labOriginal->setText(Text("IDS_ORIGINAL", "Original").toUpper());
   for (Row& row : FRows) {
     if (row.group) row.group->setText(Text(row.row->groupKey, row.row->groupText));
     row.label->setText(Text(row.row->labelKey, row.row->labelText) + u':');

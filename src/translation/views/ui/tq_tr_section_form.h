@@ -20,7 +20,9 @@ namespace zeruzi {
 class TTrSectionForm : public QWidget {
   Q_OBJECT
  public:
-  TTrSectionForm(const TTrSection& section, QWidget* parent = nullptr);
+  // The two columns are headed "TRANSLATION" and "ORIGINAL"; their labels are
+  // named lab + captionName + Translation / Original.
+  TTrSectionForm(const TTrSection& section, QWidget* parent = nullptr, const char* captionName = "");
   void Load(const QList<TTrSectionValue>& values);
   // The translations in the table's order (a box gives its text).
   QStringList Values() const;
@@ -28,6 +30,8 @@ class TTrSectionForm : public QWidget {
   void LoadInternationalStrings();
   // The translation control of a row by its object name, or nullptr.
   QWidget* Control(const char* name) const;
+  QLabel* labTranslation = nullptr;
+  QLabel* labOriginal = nullptr;
 
  private:
   struct Row {

@@ -45,7 +45,7 @@ TfrmMainTrWeb::TfrmMainTrWeb(Tdm& dm, QWidget* parent) : QWidget(parent), FDm(dm
   MiscStatus = new TTrStatusGroup(QStringLiteral("btnTrWebMisc"), tsTrWebMisc);
   MiscStatus->OnClick = [this](int status) { StatusClicked(MiscStatus, "MiscStatusIndex", status); };
   misc->addWidget(MiscStatus, 0, Qt::AlignLeft);
-  Misc = new TTrSectionForm(TrWebMiscSection(), tsTrWebMisc);
+  Misc = new TTrSectionForm(TrWebMiscSection(), tsTrWebMisc, "T");
   misc->addWidget(Misc, 1);
   pcTrWeb->addTab(tsTrWebMisc, QString());
 
@@ -116,8 +116,10 @@ void TfrmMainTrWeb::SaveChanges() {
 
 int TfrmMainTrWeb::UpdateStatus() {
   try {
+    PartStatuses.clear();
     if (!FRow.HasRow()) return 0;
     const int misc = FRow.Status("MiscStatusIndex"), top = FRow.Status("TopStatusIndex");
+    PartStatuses = {{QStringLiteral("WebMisc"), misc}, {QStringLiteral("WebTop"), top}};
     pcTrWeb->setTabIcon(pcTrWeb->indexOf(tsTrWebMisc), TrStatusIcon(misc));
     pcTrWeb->setTabIcon(pcTrWeb->indexOf(tsTrWebTop), TrStatusIcon(top));
     return TrPairStatus(misc, top);

@@ -7,6 +7,7 @@
 // buttons; the texts and the top section are written by Save All.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,9 @@ class TfrmMainTrWeb : public QWidget {
   void SaveChanges();
   void ClearFields();
   int UpdateStatus();
+  // The pictures of its two tabs as the last UpdateStatus gave them:
+  // "WebMisc" and "WebTop".
+  QHash<QString, int> PartStatuses;
   void SetRightToLeft(bool rightToLeft);
   void LoadInternationalStrings();
   TTrDocPair* FocusedPair() const;
