@@ -803,6 +803,24 @@ void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
     bp.drawImage(target, img);
   }
   QTextEdit::paintEvent(e);
+  {
+    // Text backgrounds at the height of their own text, with the selection drawn as the editor draws it.
+    QScrollBar* h = horizontalScrollBar();
+    const int dx = isRightToLeft() ? h->maximum() - h->value() : h->value();
+    const int dy = verticalScrollBar()->value();
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    for (const QTextEdit::ExtraSelection& extra : extraSelections()) selections.append({extra.cursor, extra.format});
+    if (textCursor().hasSelection()) {
+      const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+      QTextCharFormat selected;
+      selected.setBackground(palette().brush(group, QPalette::Highlight));
+      selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+      selections.append({textCursor(), selected});
+    }
+    QPainter bands(viewport());
+    bands.translate(-dx, -dy);
+    PaintTextBackgrounds(bands, *FDoc, QRectF(e->rect().translated(dx, dy)), selections);
+  }
   QPainter p(viewport());
   PaintParagraphBorders(p);
   if (ShowPageBreaks || ShowCheckpoints) PaintMarks(p);
