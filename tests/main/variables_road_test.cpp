@@ -571,6 +571,32 @@ TEST_F(VariablesRoadTest, AMarkersHighlightKeepsToItsTextOnALineWithATallPicture
   EXPECT_GT(Count(shown, tallArea, IsMarkerInk), 20) << "the marker's text shows on its band";
   EXPECT_GT(Count(shown, plainArea, IsMarkerInk), 20) << "the marker's text shows on its band";
 
+  // The caret put just before the marker still shows across the band.
+  QTextCursor before(plain);
+  before.setPosition(plain.selectionStart());
+  body->setTextCursor(before);
+  body->setFocus();
+  QApplication::processEvents();
+  const int caretX = body->cursorRect().left();
+  const QImage withCaret = body->viewport()->grab().toImage();
+  int caretRows = 0;
+  for (int y = plainArea.top(); y <= plainArea.bottom(); ++y) {
+    const QColor c = withCaret.pixelColor(caretX, y);
+    caretRows += c.red() < 90 && c.green() < 90 ? 1 : 0;
+  }
+  EXPECT_GE(caretRows, plainBand - 2) << "the caret at " << caretX << " shows over the band";
+  // Selected, the marker shows the selection's colour over its band, not its yellow.
+  body->setTextCursor(plain);
+  QApplication::processEvents();
+  const QImage selected = body->viewport()->grab().toImage();
+  EXPECT_EQ(TallestRun(selected, plainArea, IsMarkerYellow), 0);
+  const QColor highlight = body->palette().color(QPalette::Active, QPalette::Highlight);
+  int highlighted = 0;
+  for (int y = plainArea.top(); y <= plainArea.bottom(); ++y)
+    for (int x = plainArea.left(); x <= plainArea.right(); ++x)
+      highlighted += selected.pixelColor(x, y) == highlight ? 1 : 0;
+  EXPECT_GT(highlighted, plainArea.width() * plainBand / 2) << "the selection's colour fills the marker's band";
+
   // The printout of the page draws the marker the same way.
   int printedBand = -1, printedPicture = -1, printedInk = -1;
   dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {

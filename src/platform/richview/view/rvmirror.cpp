@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -101,10 +102,14 @@ int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
   return n;
 }
 
-void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& clip,
-                          const QList<QAbstractTextDocumentLayout::Selection>& selections) {
+namespace {
+
+// Calls paint(band, colour, layout, drawnFrom, block) for each line's share of
+// a text run with a background that meets clip; band is in whole pixels.
+template <class F>
+void ForEachTextBand(const QTextDocument& doc, const QRectF& clip, F&& paint) {
   QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
-  if (!docLayout) return;
+  if (!docLayout || clip.isEmpty()) return;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
     if (!layout || layout->lineCount() == 0) continue;
@@ -113,12 +118,6 @@ void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& c
     // Where the layout's own coordinates start, and where the document layout draws it from.
     const QPointF origin = blockRect.topLeft() - layout->boundingRect().topLeft();
     const QPointF drawnFrom = origin - layout->position();
-    QList<QTextLayout::FormatRange> blockSelections;
-    for (const QAbstractTextDocumentLayout::Selection& s : selections) {
-      const int from = std::max(s.cursor.selectionStart(), block.position()) - block.position();
-      const int to = std::min(s.cursor.selectionEnd(), block.position() + block.length()) - block.position();
-      if (from < to) blockSelections.append({from, to - from, s.format});
-    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const QTextCharFormat format = fragment.charFormat();
@@ -137,14 +136,37 @@ void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& c
         const double bottom = std::min(lineTop + line.height(), baseline + metrics.descent());
         const QRectF band(QRectF(origin.x() + std::min(x1, x2), top, std::abs(x2 - x1), bottom - top).toAlignedRect());
         if (band.isEmpty() || !band.intersects(clip)) continue;
-        p.fillRect(band, back.value<QColor>());
-        p.save();
-        p.setClipRect(band, Qt::IntersectClip);
-        layout->draw(&p, drawnFrom, blockSelections, band);
-        p.restore();
+        paint(band, back.value<QColor>(), *layout, drawnFrom, block);
       }
     }
   }
+}
+
+}  // namespace
+
+void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& clip,
+                          const QList<QAbstractTextDocumentLayout::Selection>& selections, const QRectF& keep) {
+  ForEachTextBand(doc, clip, [&](const QRectF& band, const QColor& color, const QTextLayout& layout,
+                                 const QPointF& drawnFrom, const QTextBlock& block) {
+    QList<QTextLayout::FormatRange> blockSelections;
+    for (const QAbstractTextDocumentLayout::Selection& s : selections) {
+      const int from = std::max(s.cursor.selectionStart(), block.position()) - block.position();
+      const int to = std::min(s.cursor.selectionEnd(), block.position() + block.length()) - block.position();
+      if (from < to) blockSelections.append({from, to - from, s.format});
+    }
+    QRegion area(band.toRect());
+    if (!keep.isEmpty()) area -= keep.toAlignedRect();
+    p.save();
+    p.setClipRegion(area, Qt::IntersectClip);
+    p.fillRect(band, color);
+    layout.draw(&p, drawnFrom, blockSelections, band);
+    p.restore();
+  });
+}
+
+void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area) {
+  ForEachTextBand(doc, area, [&](const QRectF& band, const QColor& color, const QTextLayout&, const QPointF&,
+                                 const QTextBlock&) { p.fillRect(band.intersected(area), color); });
 }
 
 TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(&doc) {

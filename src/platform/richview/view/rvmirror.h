@@ -59,9 +59,13 @@ inline constexpr int RvObjectType = QTextFormat::UserObject + 1;
 // (ascent and descent, on the line's baseline) and draws that part of the line
 // again over it, with the given selections, so the text and a selection stay
 // on top. The painter is in document coordinates; only blocks that meet clip
-// are visited.
+// are visited. What lies inside keep (the caret's column) is left as the
+// engine drew it: PaintTextBackgroundsUnder fills the bands there before the
+// document is drawn, so the engine's caret shows over them as it blinks.
 void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& clip,
-                          const QList<QAbstractTextDocumentLayout::Selection>& selections = {});
+                          const QList<QAbstractTextDocumentLayout::Selection>& selections = {},
+                          const QRectF& keep = {});
+void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area);
 
 class TRVMirror {
  public:
