@@ -29,6 +29,7 @@
 #include "compile/command_line_compile.h"
 #include "projecttools/global_changes_command_line.h"
 #include "main/check_command.h"
+#include "main/first_exception_handler.h"
 #include "main/link_analyzer_command.h"
 #include "compile/compile_registry.h"
 #include "import/v2_migration.h"
@@ -51,24 +52,6 @@
 
 namespace zeruzi {
 namespace {
-
-// The application's error handler until the main window takes over: only the
-// notice that an update package was started outside the installation is acted
-// on; every other error is logged and the program goes on.
-class TGlobalExceptionClass {
- public:
-  void ApplicationException(const std::exception& e) {
-    try {
-      MainLog().LogError(EarlyExceptionLogLine(e));
-      if (!IsUpdateFileException(QString::fromUtf8(e.what()))) return;
-      ShowMessage(QStringLiteral("This file needs to be copied into your existing Zeruzi folder and then run from "
-                                 "there. This is an update file rather than a complete installation."));
-      if (TZeruziApplication* app = Application()) app->Terminate();
-    } catch (const std::exception&) {
-      // Nothing may escape the handler of last resort.
-    }
-  }
-};
 
 void StepMessage(bool on, const QString& text) {
   if (on) ShowMessage(text);
@@ -150,7 +133,6 @@ int RunHeadlessGlobalChanges(const TInstanceArguments& arguments) {
 }
 
 int RunZeruzi(int argc, char** argv) {
-  TGlobalExceptionClass globalExceptions;
   try {
     SetupDiagnosticLog();
     LogMessageSafe(QStringLiteral("Starting..."));
@@ -169,7 +151,7 @@ int RunZeruzi(int argc, char** argv) {
   SetShellErrorPresenter([](const QString& title, const QString& text) {
     ShowMessageBox(title, text, MB_OK | MB_ICONWARNING);
   });
-  app.OnException = [&globalExceptions](const std::exception& e) { globalExceptions.ApplicationException(e); };
+  InstallFirstExceptionHandler(app);
   // The one list of outputs and the documents' writers, before anything compiles.
   InstallTopicWriters();
   TOutputRegistry outputs;

@@ -5,7 +5,8 @@
 // template, it opens that project, and on a termination request it closes
 // the main window the usual way, leaving the placement keys and a log whose
 // lines come in the start-up order. A termination request while a dialog is
-// open cancels the dialog and ends the program in order.
+// open cancels the dialog and ends the program in order. An error let out of
+// an event handler before the main window exists is logged with its type.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -121,6 +122,29 @@ TEST(ProgramStartUp, OpensTheRecordedProjectAndClosesOnATerminationRequest) {
     EXPECT_NE(IniReadString(settings, QStringLiteral("Preferences"), QString::fromLatin1(key), QStringLiteral("<none>")),
               QStringLiteral("<none>"))
         << key;
+}
+
+// An error that an event handler lets out before the main window exists is
+// written to the log by the program's first handler, as an error with its
+// type and message, and the program goes on.
+TEST(ProgramStartUp, AnErrorBeforeTheMainWindowIsLoggedWithItsType) {
+  TProgramUnderTest run;
+  run.program.start(QStringLiteral(ZERUZI_FIRST_HANDLER_PROBE), {QStringLiteral("index 7")});
+  ASSERT_TRUE(run.program.waitForStarted(30000));
+  ASSERT_TRUE(run.program.waitForFinished(30000));
+  EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.program.exitCode(), 0);
+  QFile f(run.logFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << run.program.readAllStandardError().toStdString();
+  QStringList errors, texts;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const auto entry = ParseLogLine(QString::fromUtf8(line));
+    if (!entry) continue;
+    texts << entry->text;
+    if (entry->level == TLogLevel::Error) errors << entry->text;
+  }
+  EXPECT_EQ(errors.join(u'\n').toStdString(), "std::out_of_range exception: index 7") << texts.join(u'\n').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Still running")));
 }
 
 // The dialog of a project that cannot be opened waits for the user; each

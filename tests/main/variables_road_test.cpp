@@ -34,6 +34,7 @@
 #include "common/demo_window_test.h"
 #include "common/menu_watch.h"
 #include "editing/ui/tq_Variables.h"
+#include "formatdialogs/ui/preview_dialog.h"
 #include "mainwindow/tq_main.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/rvdata.h"
@@ -41,6 +42,8 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/db/connection.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/print/rvpreview.h"
+#include "platform/richview/view/rvwidget.h"
 #include "platform/ui/scripted_responder.h"
 
 namespace zeruzi {
@@ -498,6 +501,164 @@ TEST_F(VariablesRoadTest, TheManagersBarGivesListsColoursAndPictures) {
   const QRegularExpressionMatch m = img.match(html);
   ASSERT_TRUE(m.hasMatch()) << around.toStdString();
   EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absoluteDir().filePath(m.captured(1)))) << m.captured(1).toStdString();
+}
+
+bool IsMarkerYellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 120; }
+bool IsMarkerInk(QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }
+bool IsPictureGreen(QColor c) { return c.red() < 60 && c.green() > 90 && c.green() < 160 && c.blue() < 60; }
+
+// The longest unbroken column of pixels that wanted accepts inside area of image.
+int TallestRun(const QImage& image, const QRect& area, bool (*wanted)(QColor)) {
+  int best = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int x = inside.left(); x <= inside.right(); ++x) {
+    int run = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      run = wanted(image.pixelColor(x, y)) ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+  }
+  return best;
+}
+
+int Count(const QImage& image, const QRect& area, bool (*wanted)(QColor)) {
+  int n = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) n += wanted(image.pixelColor(x, y)) ? 1 : 0;
+  return n;
+}
+
+// Pixels of the marker's ink with marker yellow on both sides in their row: its text drawn over its band.
+int InkOnYellow(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (!IsMarkerInk(image.pixelColor(x, y))) continue;
+      bool left = false, right = false;
+      for (int d = 1; d <= 60 && !(left && right); ++d) {
+        left = left || (x - d >= 0 && IsMarkerYellow(image.pixelColor(x - d, y)));
+        right = right || (x + d < image.width() && IsMarkerYellow(image.pixelColor(x + d, y)));
+      }
+      n += left && right ? 1 : 0;
+    }
+  return n;
+}
+
+// A tall picture at the start of a paragraph makes its line tall; a variable
+// marker put in after it on the same line keeps its yellow to the height of
+// its own text, in the editor and in the printout, as the same marker on a
+// line of plain text does.
+TEST_F(VariablesRoadTest, AMarkersHighlightKeepsToItsTextOnALineWithATallPicture) {
+  Open();
+  AddVariableInTheWindow(u"VERSION"_s, u"2.4"_s);
+  const QString picked = tmp.filePath(u"tall-pillar.png"_s);
+  QImage pillar(24, 140, QImage::Format_RGB32);
+  pillar.fill(QColor(0, 128, 0));
+  ASSERT_TRUE(pillar.save(picked));
+
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  dialogs->ExpectForm(u"TfrmInsertImage"_s, [picked](QDialog& d) {
+    SetText(d, "fldFilename", picked);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"InsertImageCopied"_s, [](QDialog&) { return int(mrOk); });
+  Item("mnuInsertImage")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Right);
+  Type(u"Version "_s);
+  InsertVariable(u"[$VERSION]"_s);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  Type(u"Plain "_s);
+  InsertVariable(u"[$VERSION]"_s);
+
+  rv::TRichViewEditWidget* body = Body();
+  QTextDocument* doc = body->document();
+  const QTextCursor tall = doc->find(u"[$VERSION]"_s);
+  const QTextCursor plain = doc->find(u"[$VERSION]"_s, tall);
+  ASSERT_FALSE(tall.isNull());
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_NE(tall.block(), plain.block());
+  const auto markerArea = [body](const QTextCursor& found) {
+    QTextCursor start(found), end(found);
+    start.setPosition(found.selectionStart());
+    end.setPosition(found.selectionEnd());
+    body->ensureCursorVisible();
+    const QRect a = body->cursorRect(start), b = body->cursorRect(end);
+    return QRect(QPoint(a.left() + 1, a.top()), QPoint(b.left() - 1, a.bottom()));
+  };
+  QTextCursor show(plain);
+  show.clearSelection();
+  body->setTextCursor(show);
+  QApplication::processEvents();
+  const QRect tallArea = markerArea(tall), plainArea = markerArea(plain);
+  ASSERT_GT(tallArea.height(), 100) << "the picture makes the marker's line tall";
+  QTextCursor inMarker(tall);
+  inMarker.setPosition(tall.selectionStart() + 1);
+  const QFontMetricsF metrics(inMarker.charFormat().font(), body->viewport());
+  const double textHeight = metrics.ascent() + metrics.descent();
+
+  const QImage shown = body->viewport()->grab().toImage();
+  Shot(body, "marker-beside-tall-picture");
+  const int tallBand = TallestRun(shown, tallArea, IsMarkerYellow);
+  const int plainBand = TallestRun(shown, plainArea, IsMarkerYellow);
+  EXPECT_GT(plainBand, 0);
+  EXPECT_LE(std::abs(tallBand - plainBand), 1) << "beside the picture " << tallBand << ", on plain text " << plainBand;
+  EXPECT_NEAR(tallBand, textHeight, 2.0) << "the line is " << tallArea.height() << " high";
+  EXPECT_GT(Count(shown, tallArea, IsMarkerInk), 20) << "the marker's text shows on its band";
+  EXPECT_GT(Count(shown, plainArea, IsMarkerInk), 20) << "the marker's text shows on its band";
+
+  // The caret put just before the marker still shows across the band.
+  QTextCursor before(plain);
+  before.setPosition(plain.selectionStart());
+  body->setTextCursor(before);
+  body->setFocus();
+  QApplication::processEvents();
+  const int caretX = body->cursorRect().left();
+  const QImage withCaret = body->viewport()->grab().toImage();
+  int caretRows = 0;
+  for (int y = plainArea.top(); y <= plainArea.bottom(); ++y) {
+    const QColor c = withCaret.pixelColor(caretX, y);
+    caretRows += c.red() < 90 && c.green() < 90 ? 1 : 0;
+  }
+  EXPECT_GE(caretRows, plainBand - 2) << "the caret at " << caretX << " shows over the band";
+  // Selected, the marker shows the selection's colour over its band, not its yellow.
+  body->setTextCursor(plain);
+  QApplication::processEvents();
+  const QImage selected = body->viewport()->grab().toImage();
+  EXPECT_EQ(TallestRun(selected, plainArea, IsMarkerYellow), 0);
+  const QColor highlight = body->palette().color(QPalette::Active, QPalette::Highlight);
+  int highlighted = 0;
+  for (int y = plainArea.top(); y <= plainArea.bottom(); ++y)
+    for (int x = plainArea.left(); x <= plainArea.right(); ++x)
+      highlighted += selected.pixelColor(x, y) == highlight ? 1 : 0;
+  EXPECT_GT(highlighted, plainArea.width() * plainBand / 2) << "the selection's colour fills the marker's band";
+
+  // The printout of the page draws the marker the same way.
+  int printedBand = -1, printedPicture = -1, printedInk = -1;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    rv::TRVPrintPreview* preview = static_cast<fmt::TfrmRVPreview&>(d).rvpp;
+    preview->SetZoomPercent(100);
+    preview->resize(preview->sizeHint().expandedTo(QSize(1000, 1200)));
+    QApplication::processEvents();
+    const QImage page = preview->grab().toImage();
+    Shot(preview, "marker-beside-tall-picture-printout");
+    printedPicture = TallestRun(page, page.rect(), IsPictureGreen);
+    printedBand = TallestRun(page, page.rect(), IsMarkerYellow);
+    printedInk = InkOnYellow(page);
+    return int(mrCancel);
+  });
+  Item("mnuFilePrintPreview")->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_GT(printedPicture, 60) << "the picture is on the previewed page";
+  EXPECT_GT(printedBand, 0);
+  EXPECT_LT(printedBand, printedPicture / 3) << "the printed marker's yellow is " << printedBand << " high beside a "
+                                             << printedPicture << " high picture";
+  EXPECT_GT(printedInk, 40) << "both markers' text shows on their bands";
 }
 
 }  // namespace

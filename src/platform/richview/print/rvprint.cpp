@@ -229,12 +229,14 @@ void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool prev
       p.save();
       p.translate(area.left(), MMToPixels(HeaderYMM));
       FHeaderDoc.Doc->documentLayout()->draw(&p, ctx);
+      PaintTextBackgrounds(p, *FHeaderDoc.Doc, QRectF(QPointF(0, 0), FHeaderDoc.Doc->size()));
       p.restore();
     }
     if (FFooterDoc.Doc) {
       p.save();
       p.translate(area.left(), page.height() - MMToPixels(FooterYMM) - FFooterDoc.Doc->size().height());
       FFooterDoc.Doc->documentLayout()->draw(&p, ctx);
+      PaintTextBackgrounds(p, *FFooterDoc.Doc, QRectF(QPointF(0, 0), FFooterDoc.Doc->size()));
       p.restore();
     }
     DrawHeaderText(p, Header, pageNo, true);
@@ -247,6 +249,7 @@ void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool prev
   ctx.clip = QRectF(0, (pageNo - 1) * area.height(), area.width(), area.height());
   p.setClipRect(ctx.clip, Qt::IntersectClip);
   FBody.Doc->documentLayout()->draw(&p, ctx);
+  PaintTextBackgrounds(p, *FBody.Doc, ctx.clip);
   p.restore();
   RaiseTextPieces(p, pageNo, area);
   p.restore();

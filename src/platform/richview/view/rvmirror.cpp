@@ -10,6 +10,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QRegion>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -99,6 +102,73 @@ int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
   return n;
 }
 
+namespace {
+
+// Calls paint(band, colour, layout, drawnFrom, block) for each line's share of
+// a text run with a background that meets clip; band is in whole pixels.
+template <class F>
+void ForEachTextBand(const QTextDocument& doc, const QRectF& clip, F&& paint) {
+  QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
+  if (!docLayout || clip.isEmpty()) return;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) continue;
+    const QRectF blockRect = docLayout->blockBoundingRect(block);
+    if (!blockRect.intersects(clip)) continue;
+    // Where the layout's own coordinates start, and where the document layout draws it from.
+    const QPointF origin = blockRect.topLeft() - layout->boundingRect().topLeft();
+    const QPointF drawnFrom = origin - layout->position();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      const QVariant back = format.property(RvTextBackground);
+      if (!back.isValid()) continue;
+      const QFontMetricsF metrics(format.font().resolve(doc.defaultFont()), docLayout->paintDevice());
+      const int from = fragment.position() - block.position(), to = from + fragment.length();
+      for (int l = 0; l < layout->lineCount(); ++l) {
+        const QTextLine line = layout->lineAt(l);
+        const int a = std::max(from, line.textStart()), b = std::min(to, line.textStart() + line.textLength());
+        if (a >= b) continue;
+        const double x1 = line.cursorToX(a), x2 = line.cursorToX(b);  // the line's x included
+        const double baseline = origin.y() + line.y() + line.ascent();
+        const double lineTop = origin.y() + line.y();
+        const double top = std::max(lineTop, baseline - metrics.ascent());
+        const double bottom = std::min(lineTop + line.height(), baseline + metrics.descent());
+        const QRectF band(QRectF(origin.x() + std::min(x1, x2), top, std::abs(x2 - x1), bottom - top).toAlignedRect());
+        if (band.isEmpty() || !band.intersects(clip)) continue;
+        paint(band, back.value<QColor>(), *layout, drawnFrom, block);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& clip,
+                          const QList<QAbstractTextDocumentLayout::Selection>& selections, const QRectF& keep) {
+  ForEachTextBand(doc, clip, [&](const QRectF& band, const QColor& color, const QTextLayout& layout,
+                                 const QPointF& drawnFrom, const QTextBlock& block) {
+    QList<QTextLayout::FormatRange> blockSelections;
+    for (const QAbstractTextDocumentLayout::Selection& s : selections) {
+      const int from = std::max(s.cursor.selectionStart(), block.position()) - block.position();
+      const int to = std::min(s.cursor.selectionEnd(), block.position() + block.length()) - block.position();
+      if (from < to) blockSelections.append({from, to - from, s.format});
+    }
+    QRegion area(band.toRect());
+    if (!keep.isEmpty()) area -= keep.toAlignedRect();
+    p.save();
+    p.setClipRegion(area, Qt::IntersectClip);
+    p.fillRect(band, color);
+    layout.draw(&p, drawnFrom, blockSelections, band);
+    p.restore();
+  });
+}
+
+void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area) {
+  ForEachTextBand(doc, area, [&](const QRectF& band, const QColor& color, const QTextLayout&, const QPointF&,
+                                 const QTextBlock&) { p.fillRect(band.intersected(area), color); });
+}
+
 TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(&doc) {
   FDoc->setUndoRedoEnabled(false);
 }
@@ -134,7 +204,7 @@ QTextCharFormat TRVMirror::TextFormat(int styleNo) const {
         if (fi.UnderlineColor != clNone) f.setUnderlineColor(ToQColor(fi.UnderlineColor));
       }
       f.setForeground(ToQColor(fi.Color, Qt::black));
-      if (fi.BackColor != clNone) f.setBackground(ToQColor(fi.BackColor));
+      if (fi.BackColor != clNone) f.setProperty(RvTextBackground, ToQColor(fi.BackColor));
       if (fi.CharSpacing != 0) {
         f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         f.setFontLetterSpacing(fi.CharSpacing);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -46,8 +47,25 @@ enum TRVMirrorProperty {
   RvBreakColor,                              // object: colour of a break (QColor)
   RvBreakStyle,                              // object: TRVBreakStyle
   RvFullWidth,                               // object: stretches across the available width (breaks)
+  RvTextBackground,                          // char: the text's background colour (QColor), see PaintTextBackgrounds
 };
 inline constexpr int RvObjectType = QTextFormat::UserObject + 1;
+
+// The text engine fills a text's background over the whole height of its
+// line, so a picture on the line would stretch a highlighted word into a tall
+// band. The mirror's text formats therefore carry their background colour in
+// RvTextBackground and ask the engine for none; this pass, run right after the
+// document is drawn, fills each run's band at the height of its own font
+// (ascent and descent, on the line's baseline) and draws that part of the line
+// again over it, with the given selections, so the text and a selection stay
+// on top. The painter is in document coordinates; only blocks that meet clip
+// are visited. What lies inside keep (the caret's column) is left as the
+// engine drew it: PaintTextBackgroundsUnder fills the bands there before the
+// document is drawn, so the engine's caret shows over them as it blinks.
+void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& clip,
+                          const QList<QAbstractTextDocumentLayout::Selection>& selections = {},
+                          const QRectF& keep = {});
+void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area);
 
 class TRVMirror {
  public:

@@ -802,7 +802,32 @@ void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
     }
     bp.drawImage(target, img);
   }
+  // Text backgrounds at the height of their own text, with the selection drawn as the editor draws it; the
+  // caret's column is filled before the document and left to the engine, which draws the blinking caret.
+  QScrollBar* h = horizontalScrollBar();
+  const int dx = isRightToLeft() ? h->maximum() - h->value() : h->value();
+  const int dy = verticalScrollBar()->value();
+  const QRectF caret(cursorRect().adjusted(-1, 0, 1, 0).translated(dx, dy));
+  if (!caret.isEmpty()) {
+    QPainter under(viewport());
+    under.translate(-dx, -dy);
+    PaintTextBackgroundsUnder(under, *FDoc, caret);
+  }
   QTextEdit::paintEvent(e);
+  {
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    for (const QTextEdit::ExtraSelection& extra : extraSelections()) selections.append({extra.cursor, extra.format});
+    if (textCursor().hasSelection()) {
+      const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+      QTextCharFormat selected;
+      selected.setBackground(palette().brush(group, QPalette::Highlight));
+      selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+      selections.append({textCursor(), selected});
+    }
+    QPainter bands(viewport());
+    bands.translate(-dx, -dy);
+    PaintTextBackgrounds(bands, *FDoc, QRectF(e->rect().translated(dx, dy)), selections, caret);
+  }
   QPainter p(viewport());
   PaintParagraphBorders(p);
   if (ShowPageBreaks || ShowCheckpoints) PaintMarks(p);
