@@ -492,9 +492,40 @@ QByteArray CssUrl(const QString& location, TRVSaveOptions options, int codePage)
   return MakeHtmlPath(url, options, codePage);
 }
 
+// An autosized table whose cells all ask for pixels (a new table spread over
+// the editor it was made in, a table read from RTF) was sized for that
+// editor. In pixels its columns would hold the window the page is read in (a
+// help viewer's page pane, a narrower browser) to the editor's width, and the
+// page would scroll sideways. Such a table is written as wide as the window,
+// no wider than it was in the editor (maxWidth, in pixels, frame included),
+// each cell taking its share of its row (the width codes returned, negative
+// percent, in the order of the existing cells). Empty for any other table,
+// which keeps the widths it has.
+QList<int> FittedCellWidths(const TRVTableItemInfo& t, int spacing, int& maxWidth) {
+  maxWidth = 0;
+  if (t.BestWidth != 0) return {};
+  QList<int> widths;
+  for (const TRVTableRow& row : t.Rows) {
+    int total = 0, cells = 0;
+    for (const auto& cell : row.Cells) {
+      if (!cell) continue;
+      if (cell->BestWidth <= 0) return {};
+      total += cell->BestWidth;
+      ++cells;
+    }
+    for (const auto& cell : row.Cells)
+      if (cell) widths << -std::max(1, int(std::lround(100.0 * cell->BestWidth / total)));
+    const int frame = (cells + 1) * std::max(0, spacing) + 2 * std::max(0, t.BorderWidth) +
+                      2 * cells * (std::max(0, t.CellBorderWidth) + std::max(0, t.CellHPadding));
+    maxWidth = std::max(maxWidth, total + frame);
+  }
+  if (widths.isEmpty()) return {};
+  return widths;
+}
+
 }  // namespace
 
-QByteArray THtmlSave::CellStyle(const TRVTableItemInfo& t, const TRVTableCellData& cell,
+QByteArray THtmlSave::CellStyle(const TRVTableItemInfo& t, const TRVTableCellData& cell, int width,
                                 const QString& cellImage) const {
   QList<QByteArray> decls;
   const bool ownColors = cell.BorderColor != clNone || cell.BorderLightColor != clNone;
@@ -525,7 +556,7 @@ QByteArray THtmlSave::CellStyle(const TRVTableItemInfo& t, const TRVTableCellDat
   if (cell.Color != t.Color && cell.Color != clNone)
     decls << "background-color: " + ColorToHtmlRgb(cell.Color, false) + ';';
   if (UseCss && XHTML()) {
-    const QByteArray w = UnquotedLength(cell.BestWidth), h = UnquotedLength(cell.BestHeight);
+    const QByteArray w = UnquotedLength(width), h = UnquotedLength(cell.BestHeight);
     if (!w.isEmpty()) decls << "width: " + w + ';';
     if (!h.isEmpty()) decls << "height: " + h + ';';
   }
@@ -536,8 +567,10 @@ QByteArray THtmlSave::CellStyle(const TRVTableItemInfo& t, const TRVTableCellDat
 void THtmlSave::WriteTable(TRVTableItemInfo& t, TCustomRVData& data, int itemNo, TColor fileColor) {
   const int spacing = int(std::nearbyint((t.CellHSpacing + t.CellVSpacing) / 2.0));
   const bool css = NonTextCss();
+  int maxWidth = 0;
+  const QList<int> fitted = FittedCellWidths(t, spacing, maxWidth);
   QByteArray head = "<table";
-  head += Attr("width", Length(t.BestWidth), {}, Options);
+  head += Attr("width", Length(fitted.isEmpty() ? t.BestWidth : -100), {}, Options);
   head += " border=" + HtmlIntValue((css && t.BorderWidth <= 0 && t.CellBorderWidth != 0) ? 1 : t.BorderWidth, Options);
   head += Attr("cellpadding", Num(t.CellVPadding), "1", Options);
   if (!UseCss) {
@@ -561,8 +594,9 @@ void THtmlSave::WriteTable(TRVTableItemInfo& t, TCustomRVData& data, int itemNo,
     if (!tableImage.isEmpty())
       head += " background=\"" + MakeHtmlPath(EscapeHtmlAttribute(tableImage), Options, Style.DefCodePage) + '"';
   }
+  QList<QByteArray> decls;
+  if (!fitted.isEmpty()) decls << "max-width: " + Num(maxWidth) + "px;";
   if (css) {
-    QList<QByteArray> decls;
     if (t.BorderWidth <= 0) {
       decls << "border-width: 0px;";
     } else if (t.BorderStyle != rvtbRaised) {
@@ -576,19 +610,22 @@ void THtmlSave::WriteTable(TRVTableItemInfo& t, TCustomRVData& data, int itemNo,
     if (t.Color != clNone) decls << "background-color: " + ColorToHtmlRgb(t.Color, false) + ';';
     if (spacing < 0) decls << "border-collapse: collapse;";
     if (t.BorderWidth > 0) HiddenSides(decls, t.VisibleBorders);
-    if (!decls.isEmpty()) head += " style=\"" + Joined(decls, " ") + '"';
   }
+  if (!decls.isEmpty()) head += " style=\"" + Joined(decls, " ") + '"';
   WriteLn(head + '>');
+  qsizetype cellIndex = 0;
   for (const TRVTableRow& row : t.Rows) {
     WriteLn("<tr" + Attr("valign", VAlignWord(row.VAlign), {}, Options) + '>');
     for (const auto& cellPtr : row.Cells) {
       if (!cellPtr) continue;
       TRVTableCellData& cell = *cellPtr;
+      const int width = fitted.isEmpty() ? cell.BestWidth : fitted[cellIndex];
+      ++cellIndex;
       QByteArray td = "<td";
       td += Attr("colspan", Num(cell.ColSpan), "1", Options);
       td += Attr("rowspan", Num(cell.RowSpan), "1", Options);
       if (!(UseCss && XHTML())) {
-        td += Attr("width", Length(cell.BestWidth), {}, Options);
+        td += Attr("width", Length(width), {}, Options);
         td += Attr("height", Length(cell.BestHeight), {}, Options);
       }
       td += Attr("valign", VAlignWord(cell.VAlign), {}, Options);
@@ -603,7 +640,7 @@ void THtmlSave::WriteTable(TRVTableItemInfo& t, TCustomRVData& data, int itemNo,
         if (!cellImage.isEmpty())
           td += " background=\"" + MakeHtmlPath(EscapeHtmlAttribute(cellImage), Options, Style.DefCodePage) + '"';
       }
-      if (css) td += CellStyle(t, cell, cellImage);
+      if (css) td += CellStyle(t, cell, width, cellImage);
       Write(td + '>');
       if (EmptyCell(cell)) {
         WriteLn("<br" + Slash() + '>');

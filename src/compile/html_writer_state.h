@@ -97,7 +97,9 @@ class THtmlSave {
   // list item cannot draw.
   bool MarkerAsText(const rv::TRVMarkerItemInfo& marker) const;
   void WriteControl(rv::TCustomRVData& data, int itemNo);
-  QByteArray CellStyle(const rv::TRVTableItemInfo& table, const rv::TRVTableCellData& cell,
+  // width: the cell's width code as written (its own, or its share of the row
+  // in a table fitted to the window).
+  QByteArray CellStyle(const rv::TRVTableItemInfo& table, const rv::TRVTableCellData& cell, int width,
                        const QString& cellImage) const;
   QString MarkerImage(rv::TCustomRVData& data, int itemNo, const rv::TRVMarkerItemInfo& marker,
                       const rv::TRVListLevel& level, rv::TColor fileColor, int& width, int& height, bool& sized);

@@ -6,13 +6,19 @@
 // row, and the keys never leave the page for the formatting bar.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +148,107 @@ TEST_F(TableEditingTest, PrintPagePreviewFitsAWideAutosizedTableIntoThePrintArea
     if (longestRun(x) >= 30) right = x;
   EXPECT_GT(right, int(area.center().x())) << "no right border: the table is cut at the margin";
   EXPECT_LE(right, int(area.right()) + 1) << "the table runs past the right margin at " << area.right();
+}
+
+// Headless Chromium showing file in a window width pixels wide: the page's
+// scroll width, the window's width, the width of each table of the scrolling
+// region and that region's scroll and client widths, as
+// "scroll/window/table,table/regionScroll/regionClient".
+QString ChromiumLayout(const QString& file, int width) {
+  QString chromium;
+  for (const char* name : {"chromium", "chromium-browser", "google-chrome"})
+    if (chromium.isEmpty()) chromium = QStandardPaths::findExecutable(QLatin1String(name));
+  if (chromium.isEmpty()) return {};
+  QFile page(file);
+  if (!page.open(QIODevice::ReadOnly)) return {};
+  QString html = QString::fromUtf8(page.readAll());
+  page.close();
+  const QString probe = file + u"~probe.htm"_s;
+  html.replace(u"</body>"_s,
+               u"<script>window.addEventListener('load',()=>{const r=document.getElementById('TQScroll')||document.body;"
+               "document.title=[document.documentElement.scrollWidth,innerWidth,[...r.querySelectorAll('table')]"
+               ".map(t=>t.offsetWidth).join(','),r.scrollWidth,r.clientWidth].join('/')})</script></body>"_s,
+               Qt::CaseInsensitive);
+  QFile out(probe);
+  if (!out.open(QIODevice::WriteOnly)) return {};
+  out.write(html.toUtf8());
+  out.close();
+  if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    QProcess shot;
+    shot.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--virtual-time-budget=3000"_s,
+                          u"--window-size=%1,700"_s.arg(width), u"--screenshot=%1/compiled-table-%2.png"_s.arg(dir).arg(width),
+                          QUrl::fromLocalFile(file).toString()});
+    shot.waitForFinished(60000);
+  }
+  QProcess browser;
+  browser.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--virtual-time-budget=3000"_s,
+                           u"--window-size=%1,700"_s.arg(width), u"--dump-dom"_s, QUrl::fromLocalFile(probe).toString()});
+  if (!browser.waitForFinished(60000)) return {};
+  const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+  const QRegularExpressionMatch m = QRegularExpression(u"<title>([0-9/,]+)</title>"_s).match(dom);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// An autosized table made in an editor wider than the window its page is read
+// in (the help viewer's page pane, a narrower browser): the compiled page
+// shows the whole table inside that window, with its columns as even as in
+// the editor. A table the author gave a width in pixels keeps it.
+TEST_F(TableEditingTest, AnAutosizedTableFitsACompiledPageNarrowerThanTheEditor) {
+  Open();
+  window->resize(1600, 900);
+  QCoreApplication::processEvents();
+  TypeAndSelect(u"Before"_s);
+  Key(Qt::Key_End);
+  InsertAutosizedTable(2, 2);
+  Type(u"Gridword"_s);
+  ASSERT_NE(FirstTable(), nullptr);
+  ASSERT_GT(FirstTable()->Cells(0, 0)->BestWidth * 2, 1000) << "the editor is wider than the window below";
+  // A second table, 300 pixels wide, after the first.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.rbCustom->click();
+    form.seWidth->setText(u"300"_s);
+    form.cmbWidthUnit->setCurrentIndex(form.cmbWidthUnit->findText(u"pixels"_s));
+    Click(form, "btnOk");
+  });
+  Type(u"Fixedword"_s);
+
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  Close();
+  QString printed, pageFile;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString html = FindCompiledPage(QFileInfo(project).absolutePath() + u"/HtmlHelp"_s,
+                                        [](const QString& text) { return text.contains(u"Gridword"_s); }, &pageFile);
+  ASSERT_FALSE(pageFile.isEmpty());
+  // The two tables of the page's body, each up to its end.
+  const auto tableOf = [&html](const QString& word) {
+    const qsizetype start = html.lastIndexOf(u"<table"_s, html.indexOf(word));
+    return start < 0 ? QString() : html.mid(start, html.indexOf(u"</table>"_s, start) - start);
+  };
+  const QString grid = tableOf(u"Gridword"_s), fixed = tableOf(u"Fixedword"_s);
+  ASSERT_FALSE(grid.isEmpty()) << html.toStdString();
+  ASSERT_FALSE(fixed.isEmpty()) << html.toStdString();
+  // No column of the autosized table is held to the editor's pixels.
+  EXPECT_FALSE(grid.contains(QRegularExpression(u"<td[^>]*width[:=] *\\d+(px)?[ >;]"_s))) << grid.toStdString();
+  EXPECT_EQ(grid.count(u"<td width=\"50%\""_s), 4) << "each column half of the table: " << grid.toStdString();
+  EXPECT_TRUE(fixed.startsWith(u"<table width=300 "_s)) << fixed.left(200).toStdString();
+
+  const QString wide = ChromiumLayout(pageFile, 1600);
+  if (wide.isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  const QString narrow = ChromiumLayout(pageFile, 800);
+  const QStringList n = narrow.split(u'/'), w = wide.split(u'/');
+  ASSERT_EQ(n.size(), 5) << narrow.toStdString();
+  ASSERT_EQ(w.size(), 5) << wide.toStdString();
+  EXPECT_LE(n[0].toInt(), n[1].toInt()) << "the page scrolls sideways at 800 pixels: " << narrow.toStdString();
+  const QStringList tablesNarrow = n[2].split(u','), tablesWide = w[2].split(u',');
+  ASSERT_EQ(tablesNarrow.size(), 2);
+  ASSERT_EQ(tablesWide.size(), 2);
+  EXPECT_LE(tablesNarrow[0].toInt(), 800) << narrow.toStdString();
+  EXPECT_GT(tablesNarrow[0].toInt(), 600) << "the table spreads over the window: " << narrow.toStdString();
+  EXPECT_GT(tablesWide[0].toInt(), 1200) << "and over a wide one: " << wide.toStdString();
+  EXPECT_EQ(tablesNarrow[1], u"300"_s) << narrow.toStdString();
+  EXPECT_EQ(tablesWide[1], u"300"_s) << wide.toStdString();
 }
 
 TEST_F(TableEditingTest, TabWalksTheCellsAndAddsARowAtTheEnd) {

@@ -1020,8 +1020,13 @@ bool THtmlHelpCompiler::RunPagePass() {
     }
     frame.headEnd = AsciiHtml(head);
     if (!regionHtml.isEmpty()) {
+      // The region spans the window with its padding inside that width: a
+      // browser that adds the padding to the 100% would scroll every page
+      // sideways by 12 pixels.
       frame.styles = AsciiHtml(
-          QStringLiteral("#TQNonScroll\r\n{padding: 6px 6px 0px 6px; border-bottom: none; background: ") + nonscrollColour +
+          QStringLiteral("#TQNonScroll\r\n{box-sizing: border-box; padding: 6px 6px 0px 6px; border-bottom: none; "
+                         "background: ") +
+          nonscrollColour +
           QStringLiteral("; vertical-align: top; z-index: 2; visibility: visible; left: 0; top: 0; width: 100%; }\r\n"
                          "#TQScroll\r\n{left: 0; top: 0px; margin: 0; padding: 10px; z-index: 1; overflow: auto; }\r\n"));
       frame.bodyStart = "<div id=\"TQNonScroll\"><table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">"
