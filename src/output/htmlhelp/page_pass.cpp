@@ -321,7 +321,8 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
                                             rv::TRVSaveFormat, QString& target, QString& extras) {
     QString more;
     const QString tag = data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemTag(itemNo) : view->GetJumpTag(id);
-    target = c.LinkTargetFor(tag, &more);
+    const QString text = data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemText(itemNo) : QString();
+    target = c.LinkTargetFor(tag, &more, text);
     if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
   };
   nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
@@ -576,20 +577,28 @@ bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
   return true;
 }
 
-QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
+QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras, const QString& linkText) {
   if (tag.isEmpty()) return {};
   bool numeric = false;
   const int linkId = tag.toInt(&numeric);
   if (!numeric) return tag;
+  // A link whose row is gone (its page was deleted, and a translation still
+  // holds the link) leads nowhere: its text is written plain, never as an
+  // address of a file the help does not have, and the author is told.
+  const auto noRow = [&] {
+    NoteLinkLeadingNowhere(linkText.trimmed().isEmpty() ? tag : linkText.trimmed(), QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
+                           QStringLiteral("This link no longer exists."));
+    return QString();
+  };
   // The tags of a page another project owns are LinkIDs of that project's
   // Links; its own Links answer only when that project cannot be read.
   zdb::TDataSet* referenced = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
   TLinkTargetRow row;
   if (referenced) {
-    if (!referenced->Locate(QStringLiteral("LinkID"), linkId)) return tag;
+    if (!referenced->Locate(QStringLiteral("LinkID"), linkId)) return noRow();
     row = LinkTargetRowOf(*referenced);
   } else if (!FindOwnLink(linkId, row)) {
-    return tag;
+    return noRow();
   }
   const QString type = row.type;
   const QString to = row.to;
