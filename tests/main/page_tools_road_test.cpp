@@ -435,7 +435,8 @@ TEST_F(PageToolsRoadTest, APageDeletedWithTheContentsBarTakesItsOwnLinksAlong) {
 // French the demo ships. Deleted with the contents bar's cross, the English
 // link becomes plain text and its row goes; the French page still holds the
 // link, but its translated help writes the text plain as well, not an address
-// of a page that is not there, and the help file reads clean.
+// of a page that is not there, names it among the links that lead nowhere,
+// and the help file reads clean.
 TEST_F(PageToolsRoadTest, TheTranslationsLinkToADeletedPageIsCompiledAsPlainText) {
   if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
   Open();
@@ -471,6 +472,9 @@ TEST_F(PageToolsRoadTest, TheTranslationsLinkToADeletedPageIsCompiledAsPlainText
   EXPECT_FALSE(QRegularExpression(u"href=\"\\d+\""_s).match(page).hasMatch()) << page.toStdString();
   // The links to pages that are still there stay links.
   EXPECT_TRUE(page.contains(u"href=\"tables_and_pictures.html\""_s)) << page.toStdString();
+  // The compile's account names the link, so the author learns of it before a reader does.
+  EXPECT_TRUE(printed.contains(u"Bienvenue dans Zeruzi \u2192 Rédiger des pages (This link no longer exists.)"_s))
+      << printed.toStdString();
   QProcess check;
   check.setProcessChannelMode(QProcess::MergedChannels);
   check.start(u"/work/shared/tools/check-chm"_s, {chm});
