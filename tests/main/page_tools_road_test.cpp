@@ -470,8 +470,12 @@ TEST_F(PageToolsRoadTest, TheTranslationsLinkToADeletedPageIsCompiledAsPlainText
   // The link's words stand on their own, in no anchor, and no address is a bare link number.
   EXPECT_FALSE(QRegularExpression(u"<a [^>]*>\\s*Rédiger des pages"_s).match(page).hasMatch()) << page.toStdString();
   EXPECT_FALSE(QRegularExpression(u"href=\"\\d+\""_s).match(page).hasMatch()) << page.toStdString();
-  // The links to pages that are still there stay links.
-  EXPECT_TRUE(page.contains(u"href=\"tables_and_pictures.html\""_s)) << page.toStdString();
+  // The links to pages that are still there stay links; the words of the
+  // dead one are not drawn in their look either.
+  const QString linkClass =
+      QRegularExpression(u"<a class=(\\w+) href=\"tables_and_pictures.html\""_s).match(page).captured(1);
+  ASSERT_FALSE(linkClass.isEmpty()) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"class="_s + linkClass + u">Rédiger des pages"_s)) << page.toStdString();
   // The compile's account names the link, so the author learns of it before a reader does.
   EXPECT_TRUE(printed.contains(u"Bienvenue dans Zeruzi \u2192 Rédiger des pages (This link no longer exists.)"_s))
       << printed.toStdString();

@@ -385,6 +385,11 @@ class THtmlHelpCompiler {
   };
   // A row of this project's Links; read once per page pass.
   bool FindOwnLink(int linkId, TLinkTargetRow& row);
+  // The links of the loaded page or popup document whose LinkID has no row
+  // (their page was deleted while a translation still holds them) become
+  // plain text, as the deletion makes them in the project's own pages, and
+  // are noted for the end message.
+  void PlainLinksWithoutRow(rv::TRichViewEdit& editor);
   // Lists for the project file the pictures a page written by an earlier
   // compile shows (a quick compile leaves such pages as they are).
   void ListPicturesOfPage(const QString& file);
