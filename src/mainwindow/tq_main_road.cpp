@@ -280,6 +280,10 @@ void TfrmMain::CreatePageEditors() {
       if (dm) StoreNewTopicProperties(*dm, pageId);
     };
     Structure->Commands->Hooks.PageDeleting = [this](int pageId, bool popup) {
+      // The author's claim on a topic that leaves the contents goes with it:
+      // a claim on a page that is not there would stand until the project
+      // closes, and the next page shown is claimed on its own.
+      if (!popup && dm) dm->MultiUserClearModifyRequest(true, pageId);
       if (!PageEditors || (popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID) != pageId) return;
       PageEditors->ClearAll();
       if (popup) I_CURRENT_POPUP_ID = -1;

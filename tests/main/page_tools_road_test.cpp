@@ -8,6 +8,12 @@
 // contents tree, the Word Count dialog's Refresh matching `-wordcount` of the
 // real program, and the Images Report listing the demo's picture.
 #include <QCheckBox>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QFileInfo>
+#include <QDialog>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QGuiApplication>
@@ -38,6 +44,7 @@
 #include "app/tq_smallforms.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
+#include "common/chm_file.h"
 #include "common/demo_window_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
@@ -55,6 +62,8 @@
 #include "platform/sys/shell.h"
 #include "platform/vt/vt_tree.h"
 #include "store/tq_dm.h"
+#include "platform/sys/codepage.h"
+#include "store/property_indexes.h"
 
 namespace zeruzi {
 namespace {
@@ -65,6 +74,15 @@ TDialogAnswer Answer(int result) {
   TDialogAnswer a;
   a.result = result;
   return a;
+}
+
+// A compiled page as its browser reads it: in the character set its head declares.
+QString DecodePage(const QByteArray& html) {
+  const QString charset =
+      QRegularExpression(u"charset=([A-Za-z0-9_-]+)"_s).match(QString::fromLatin1(html)).captured(1).toLower();
+  if (charset == u"utf-8"_s) return QString::fromUtf8(html);
+  if (charset.startsWith(u"windows-"_s)) return CodePageToWide(html, charset.mid(8).toInt());
+  return QString::fromLatin1(html);
 }
 
 class PageToolsRoadTest : public test::DemoWindowTest {
@@ -151,6 +169,21 @@ class PageToolsRoadTest : public test::DemoWindowTest {
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
     QCoreApplication::processEvents();
+  }
+  // Deletes the focused page with the contents bar's cross, answering Yes to
+  // the question about the links that point to it.
+  void DeleteWithTheCross() {
+    auto* bar = window->findChild<QToolBar*>(u"tbContents"_s);
+    ASSERT_NE(bar, nullptr);
+    QAction* cross = bar->findChild<QAction*>(u"btnContentsDelete"_s);
+    ASSERT_NE(cross, nullptr);
+    QWidget* button = bar->widgetForAction(cross);
+    ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Answer(6));
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_JUMP_INTEGRITY_REMOVED_ORPHANS"_s, Answer(1));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialogs->AllConsumed());
   }
 
   std::shared_ptr<RecordingShell> shell;
@@ -396,6 +429,130 @@ TEST_F(PageToolsRoadTest, APageDeletedWithTheContentsBarTakesItsOwnLinksAlong) {
   QString printed;
   EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
   EXPECT_FALSE(printed.contains(u"orphan"_s)) << printed.toStdString();
+}
+
+// "Writing pages" is linked to from "Welcome to Zeruzi" in English and in the
+// French the demo ships. Deleted with the contents bar's cross, the English
+// link becomes plain text and its row goes; the French page still holds the
+// link, but its translated help writes the text plain as well, not an address
+// of a page that is not there, names it among the links that lead nowhere,
+// and the help file reads clean.
+TEST_F(PageToolsRoadTest, TheTranslationsLinkToADeletedPageIsCompiledAsPlainText) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  const QString french = plIni.CurrentTrProjectDataPath;
+  ASSERT_FALSE(french.isEmpty());
+  const QString welcome = Scalar(u"select ContextString from Topics where Title = 'Welcome to Zeruzi'"_s).toString();
+  ASSERT_GT(Scalar(u"select count(*) from Links where LinkFromCS = ? and LinkToCS = 'writing_pages'"_s, {welcome}).toInt(), 0);
+  Select(PageId(u"Writing pages"_s));
+  DeleteWithTheCross();
+  EXPECT_EQ(PageId(u"Writing pages"_s), 0);
+  window->btnSaveProjectClick();
+  const QString base = dm->GetProjectProperty(ProjectProp::OutputFileName);
+  Close();
+
+  const QString settings = tmp.path() + u"/compile-translation.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n[Translations]\r\nCompileTranslation=Y\r\n");
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+  const QString chm = french + u"/HtmlHelp/"_s + base + u".chm"_s;
+  ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+  const QByteArray bytes = test::TChmFile(chm).Read(u'/' + welcome + u".html"_s);
+  ASSERT_FALSE(bytes.isEmpty()) << printed.toStdString();
+  const QString page = DecodePage(bytes);
+  const qsizetype text = page.indexOf(u"Rédiger des pages"_s);
+  ASSERT_GE(text, 0) << page.toStdString();
+  // The link's words stand on their own, in no anchor, and no address is a bare link number.
+  EXPECT_FALSE(QRegularExpression(u"<a [^>]*>\\s*Rédiger des pages"_s).match(page).hasMatch()) << page.toStdString();
+  EXPECT_FALSE(QRegularExpression(u"href=\"\\d+\""_s).match(page).hasMatch()) << page.toStdString();
+  // The links to pages that are still there stay links; the words of the
+  // dead one are not drawn in their look either.
+  const QString linkClass =
+      QRegularExpression(u"<a class=(\\w+) href=\"tables_and_pictures.html\""_s).match(page).captured(1);
+  ASSERT_FALSE(linkClass.isEmpty()) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"class="_s + linkClass + u">Rédiger des pages"_s)) << page.toStdString();
+  // The compile's account names the link, so the author learns of it before a reader does.
+  EXPECT_TRUE(printed.contains(u"Bienvenue dans Zeruzi \u2192 Rédiger des pages (This link no longer exists.)"_s))
+      << printed.toStdString();
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start(u"/work/shared/tools/check-chm"_s, {chm});
+  ASSERT_TRUE(check.waitForFinished(120000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+}
+
+// The page on screen is claimed in the project's lock file while the author
+// works on it. Deleted with the contents bar's cross, or turned into a popup,
+// its claim goes with it: the program's check, run while the window is still
+// open, finds no lock on a page that is not there, and the page shown next is
+// the one claimed.
+TEST_F(PageToolsRoadTest, APageThatLeavesTheContentsLeavesNoClaimInTheLockFile) {
+  const struct {
+    const char* name;
+    QString title;
+    bool convert;
+  } ways[] = {{"deleted with the cross", u"Writing pages"_s, false},
+              {"converted to a popup", u"Tables and pictures"_s, true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Open();
+    const int page = PageId(way.title);
+    ASSERT_GT(page, 0);
+    Select(page);
+    const QString claim = QString::number(page) + u'=';
+    const auto claims = [&] {
+      QFile f(dm->TopicLockFile);
+      if (!f.open(QIODevice::ReadOnly)) return QStringList();
+      QStringList lines;
+      for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line.trimmed());
+      return lines;
+    };
+    ASSERT_EQ(claims().filter(QRegularExpression(u"^"_s + claim)).size(), 1) << claims().join(u'|').toStdString();
+    if (way.convert) {
+      // The contents tree's own menu on the page, then OK in the question.
+      dialogs->ExpectForm(u"ConvertTopicToPopup"_s, [](QDialog& d) {
+        auto* ok = d.findChild<QPushButton*>(u"btnOK"_s);
+        EXPECT_NE(ok, nullptr);
+        if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+        return mrNone;
+      });
+      TVTree& tree = Contents();
+      TVNode* node = tree.Model().FindNodeByTableID(page);
+      ASSERT_NE(node, nullptr);
+      const QPoint at = tree.GetDisplayRect(node, 0, true).center();
+      QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
+      auto* menu = tree.findChild<QMenu*>(u"popContents"_s);
+      ASSERT_NE(menu, nullptr);
+      if (!menu->isVisible()) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree.viewport(), &event);
+      }
+      ASSERT_TRUE(menu->isVisible());
+      QAction* convert = menu->findChild<QAction*>(u"mnuContentsConvertTopicToPopup"_s);
+      ASSERT_TRUE(convert && convert->isVisible() && convert->isEnabled());
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(convert).center());
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(dialogs->AllConsumed());
+    } else {
+      DeleteWithTheCross();
+    }
+    ASSERT_EQ(Scalar(u"select count(*) from Topics where ID = ?"_s, {page}).toInt(), 0);
+    EXPECT_TRUE(claims().filter(QRegularExpression(u"^"_s + claim)).isEmpty()) << claims().join(u'|').toStdString();
+    if (FocusedId() > 0)
+      EXPECT_EQ(claims().filter(QRegularExpression(u"^"_s + QString::number(FocusedId()) + u'=')).size(), 1)
+          << claims().join(u'|').toStdString();
+    window->btnSaveProjectClick();
+    QString printed;
+    EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"stale page lock"_s)) << printed.toStdString();
+    Close();
+  }
 }
 
 // Delete Multiple Pages over a branch whose pages hold links: none of their

@@ -52,7 +52,8 @@ struct TStructureHooks {
   // starting value), so the page has one before anything else touches it.
   std::function<void(int pageId)> SaveNewPage;
   // The page or popup with this id is about to be deleted: set the
-  // deleting-a-page flag, clear BO_RV_MODIFIED and empty the page editors.
+  // deleting-a-page flag, clear BO_RV_MODIFIED and empty the page editors;
+  // for a topic, give back this author's claim on it in the lock file.
   std::function<void(int pageId, bool popup)> PageDeleting;
   // No page is left to show: hide the editor panels, show pnlNoTopicsYet.
   std::function<void()> ShowEmptyContents;

@@ -363,8 +363,10 @@ class THtmlHelpCompiler {
   void ReportMissingHotSpotPage(const QString& imageName, const QString& contextString);
   // The href of a hyperlink whose tag is tag, for the page being written: a
   // LinkID of the Links of the project that owns the page. extras, when
-  // given, receives attributes the link needs besides its address.
-  QString LinkTargetFor(const QString& tag, QString* extras = nullptr);
+  // given, receives attributes the link needs besides its address. A LinkID
+  // without a row answers no address (the text is written plain) and is
+  // noted, by linkText, for the end message.
+  QString LinkTargetFor(const QString& tag, QString* extras = nullptr, const QString& linkText = {});
   // The file a link to page contextString opens in this output
   // (linked_pages.cpp): the page's own file, the outside file it stands for,
   // or, for a heading without a page of its own, the first page below it that
@@ -383,6 +385,11 @@ class THtmlHelpCompiler {
   };
   // A row of this project's Links; read once per page pass.
   bool FindOwnLink(int linkId, TLinkTargetRow& row);
+  // The links of the loaded page or popup document whose LinkID has no row
+  // (their page was deleted while a translation still holds them) become
+  // plain text, as the deletion makes them in the project's own pages, and
+  // are noted for the end message.
+  void PlainLinksWithoutRow(rv::TRichViewEdit& editor);
   // Lists for the project file the pictures a page written by an earlier
   // compile shows (a quick compile leaves such pages as they are).
   void ListPicturesOfPage(const QString& file);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <optional>
@@ -48,6 +49,7 @@
 #include "platform/db/jettext.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvitem.h"
 #include "platform/richview/rvprops.h"
 #include "platform/richview/rvtable.h"
 #include "platform/sys/colors.h"
@@ -321,7 +323,8 @@ THtmlPageWriter::THtmlPageWriter(THtmlHelpCompiler& compiler) : c(compiler) {
                                             rv::TRVSaveFormat, QString& target, QString& extras) {
     QString more;
     const QString tag = data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemTag(itemNo) : view->GetJumpTag(id);
-    target = c.LinkTargetFor(tag, &more);
+    const QString text = data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemText(itemNo) : QString();
+    target = c.LinkTargetFor(tag, &more, text);
     if (!more.isEmpty()) extras = extras.isEmpty() ? more : extras + u' ' + more;
   };
   nonscroll.OnWriteHyperlink = scroll.OnWriteHyperlink;
@@ -576,20 +579,62 @@ bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
   return true;
 }
 
-QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras) {
+void THtmlHelpCompiler::PlainLinksWithoutRow(rv::TRichViewEdit& editor) {
+  rv::TRVStyle* style = editor.Style();
+  if (!style) return;
+  zdb::TDataSet* referenced = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
+  std::map<int, int> plainOf;  // link style -> its plain copy
+  editor.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
+    if (!item->IsText() || !item->IsHyperlinkItem(style)) return true;
+    bool numeric = false;
+    const int linkId = data->GetItemTag(itemNo).toInt(&numeric);
+    if (!numeric) return true;
+    TLinkTargetRow row;
+    if (referenced ? referenced->Locate(QStringLiteral("LinkID"), linkId) : FindOwnLink(linkId, row)) return true;
+    const QString text = data->GetItemText(itemNo).trimmed();
+    NoteLinkLeadingNowhere(text.isEmpty() ? QString::number(linkId) : text, QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
+                           QStringLiteral("This link no longer exists."));
+    auto* textItem = static_cast<rv::TRVTextItemInfo*>(item);
+    auto plain = plainOf.find(textItem->TextStyleNo);
+    if (plain == plainOf.end()) {
+      rv::TFontInfo font = style->TextStyles.value(textItem->TextStyleNo);
+      font.Jump = false;
+      font.Standard = false;
+      font.Color = rv::clBlack;
+      font.HoverColor = rv::clNone;
+      font.Style = quint8(font.Style & ~rv::fsUnderline);
+      const int equal = style->FindTextStyle(font, rv::rvscFull);
+      plain = plainOf.emplace(textItem->TextStyleNo, equal >= 0 ? equal : style->AddTextStyle(font)).first;
+    }
+    textItem->TextStyleNo = plain->second;
+    data->SetItemTag(itemNo, QString());
+    return true;
+  });
+}
+
+QString THtmlHelpCompiler::LinkTargetFor(const QString& tag, QString* extras, const QString& linkText) {
   if (tag.isEmpty()) return {};
   bool numeric = false;
   const int linkId = tag.toInt(&numeric);
   if (!numeric) return tag;
+  // A link whose row is gone (its page was deleted, and a translation still
+  // holds the link) leads nowhere: its text is written plain, never as an
+  // address of a file the help does not have, and the author is told.
+  const auto noRow = [&] {
+    NoteLinkLeadingNowhere(linkText.trimmed().isEmpty() ? tag : linkText.trimmed(), QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
+                           QStringLiteral("This link no longer exists."));
+    return QString();
+  };
   // The tags of a page another project owns are LinkIDs of that project's
   // Links; its own Links answer only when that project cannot be read.
   zdb::TDataSet* referenced = FPageIsReferenced && FCurrentPage ? ReferencedLinks(FCurrentPage->referencedProject) : nullptr;
   TLinkTargetRow row;
   if (referenced) {
-    if (!referenced->Locate(QStringLiteral("LinkID"), linkId)) return tag;
+    if (!referenced->Locate(QStringLiteral("LinkID"), linkId)) return noRow();
     row = LinkTargetRowOf(*referenced);
   } else if (!FindOwnLink(linkId, row)) {
-    return tag;
+    return noRow();
   }
   const QString type = row.type;
   const QString to = row.to;
@@ -953,6 +998,7 @@ bool THtmlHelpCompiler::RunPagePass() {
     if (!LoadPageDocument(scroll, document(QStringLiteral("RV")))) {
       MainLog().LogError(QStringLiteral("The stored page cannot be read, it is written empty: ") + page.contextString);
     }
+    PlainLinksWithoutRow(scroll);
     if (Session) {
       Session->ReplaceVariables(scroll, page.title);
       TCompileSession::RemoveInvisibleHighlightColors(scroll);
@@ -976,6 +1022,7 @@ bool THtmlHelpCompiler::RunPagePass() {
       if (!LoadPageDocument(nonscroll, document(QStringLiteral("RVNonscroll")))) {
         MainLog().LogError(QStringLiteral("InsertRVFFromStreamEd F8AN31 exception: the stored region cannot be read"));
       }
+      PlainLinksWithoutRow(nonscroll);
       if (Session) {
         Session->ReplaceVariables(nonscroll, page.title);
         TCompileSession::RemoveInvisibleHighlightColors(nonscroll);
@@ -1097,6 +1144,7 @@ QStringList THtmlHelpCompiler::WriteHtmlPopups() {
     if (!LoadPageDocument(writer.scroll, stored)) {
       MainLog().LogError(QStringLiteral("The stored popup cannot be read, it is written empty: ") + popup.contextString);
     }
+    PlainLinksWithoutRow(writer.scroll);
     if (Session) Session->ReplaceVariables(writer.scroll, popup.title);
     writer.scroll.Format();
     const QString file = PageFile(popup.contextString);
