@@ -407,17 +407,7 @@ TEST_F(PageToolsRoadTest, APageDeletedWithTheContentsBarTakesItsOwnLinksAlong) {
   ASSERT_GT(page, 0);
   ASSERT_GT(Scalar(u"select count(*) from Links where LinkFromCS = 'expandable_paragraphs'"_s).toInt(), 0);
   Select(page);
-  auto* bar = window->findChild<QToolBar*>(u"tbContents"_s);
-  ASSERT_NE(bar, nullptr);
-  QAction* cross = bar->findChild<QAction*>(u"btnContentsDelete"_s);
-  ASSERT_NE(cross, nullptr);
-  QWidget* button = bar->widgetForAction(cross);
-  ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_DELETE_PAGE_LINKS_COUNTED"_s, Answer(6));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_JUMP_INTEGRITY_REMOVED_ORPHANS"_s, Answer(1));
-  QTest::mouseClick(button, Qt::LeftButton);
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(dialogs->AllConsumed());
+  DeleteWithTheCross();
   EXPECT_EQ(PageId(u"Expandable paragraphs"_s), 0);
   EXPECT_EQ(Scalar(u"select count(*) from Links where LinkFromCS = 'expandable_paragraphs' or "
                    "LinkToCS = 'expandable_paragraphs'"_s)

@@ -147,6 +147,17 @@ class PagePropertiesWindow : public test::SeamTest {
     QCoreApplication::processEvents();
     props = window->frmMainProps;
   }
+  // Runs the real program on the project with a settings file naming one
+  // output; returns its exit code, with what it printed in `printed`.
+  int CompileFromCommandLine(const QString& format, QString& printed) {
+    const QString settings = tmp.path() + u"/compile.ini"_s;
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    file.write("[Compile Options]\r\nFormatToCompileTo=" + format.toLatin1() + "\r\n");
+    file.close();
+    return test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
+                                     tmp.path() + u"/home"_s, printed, 120000);
+  }
   void Select(int id) {
     TVTree& tree = *window->Navigation->Contents->vtC;
     TVNode* node = tree.Model().FindNodeByTableID(id);
@@ -422,16 +433,8 @@ TEST_F(PagePropertiesWindow, AnExcludedPageLeavesTheCompiledHelp) {
   window->close();
   window.reset();
 
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  QFile file(settings);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  file.close();
   QString printed;
-  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
-                                      tmp.path() + u"/home"_s, printed, 120000),
-            0)
-      << printed.toStdString();
+  ASSERT_EQ(CompileFromCommandLine(u"htmlhelp"_s, printed), 0) << printed.toStdString();
   const QString chm = QDir(tmp.path() + u"/Props/HtmlHelp"_s).entryInfoList({u"*.chm"_s}).value(0).absoluteFilePath();
   ASSERT_FALSE(chm.isEmpty()) << printed.toStdString();
   const QString listing = ChmListing(chm).toLower();
@@ -475,16 +478,8 @@ TEST_F(PagePropertiesWindow, TheWinHelpHelpFileIsTypedOrPickedAndTheContentsFile
   window->close();
   window.reset();
 
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  QFile file(settings);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Compile Options]\r\nFormatToCompileTo=winhelp\r\n");
-  file.close();
   QString printed;
-  ASSERT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
-                                      tmp.path() + u"/home"_s, printed, 120000),
-            0)
-      << printed.toStdString();
+  ASSERT_EQ(CompileFromCommandLine(u"winhelp"_s, printed), 0) << printed.toStdString();
   QString contents;
   for (QDirIterator it(tmp.path() + u"/Props"_s, {u"*.cnt"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     QFile cnt(it.next());
@@ -654,17 +649,9 @@ TEST_F(PagePropertiesWindow, ATickTakenOffInTheConditionsManagerLeavesThePageOut
   window->close();
   window.reset();
 
-  const QString settings = tmp.path() + u"/compile.ini"_s;
-  QFile file(settings);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
-  file.close();
   const auto compiledListing = [&]() {
     QString printed;
-    EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {project, u"-compile="_s + settings},
-                                        tmp.path() + u"/home"_s, printed, 120000),
-              0)
-        << printed.toStdString();
+    EXPECT_EQ(CompileFromCommandLine(u"htmlhelp"_s, printed), 0) << printed.toStdString();
     const QString chm = QDir(tmp.path() + u"/Props/HtmlHelp"_s).entryInfoList({u"*.chm"_s}).value(0).absoluteFilePath();
     EXPECT_FALSE(chm.isEmpty()) << printed.toStdString();
     return ChmListing(chm).toLower();
