@@ -296,19 +296,45 @@ int main(int argc, char** argv) {
   bool v2 = false, rich = false;
   QString out;
   const QStringList args = app.arguments();
+  const char* usage =
+      "usage: zeruzi-make-project [--v2 | --rich] [--pages N] [--popups N] [--doc-size BYTES] "
+      "[--links-per-page N] out.mdb\n";
+  // A number option takes a whole number; anything else is refused, not read as 0.
+  const auto number = [&](int& i, int& value) {
+    bool ok = false;
+    if (i + 1 < args.size()) value = args[++i].toInt(&ok);
+    if (!ok) std::fprintf(stderr, "zeruzi-make-project: %s needs a number\n", qPrintable(args[i]));
+    return ok;
+  };
   for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == u"--pages" && i + 1 < args.size()) pages = args[++i].toInt();
-    else if (args[i] == u"--popups" && i + 1 < args.size()) popups = args[++i].toInt();
-    else if (args[i] == u"--doc-size" && i + 1 < args.size()) docSize = args[++i].toInt();
-    else if (args[i] == u"--links-per-page" && i + 1 < args.size()) linksPerPage = args[++i].toInt();
-    else if (args[i] == u"--v2") v2 = true;
-    else if (args[i] == u"--rich") rich = true;
-    else out = args[i];
+    const QString& arg = args[i];
+    bool ok = true;
+    if (arg == u"--help" || arg == u"-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (arg == u"--pages") ok = number(i, pages);
+    else if (arg == u"--popups") ok = number(i, popups);
+    else if (arg == u"--doc-size") ok = number(i, docSize);
+    else if (arg == u"--links-per-page") ok = number(i, linksPerPage);
+    else if (arg == u"--v2") v2 = true;
+    else if (arg == u"--rich") rich = true;
+    else if (arg.startsWith(u'-')) {
+      std::fprintf(stderr, "zeruzi-make-project: unknown option %s\n", qPrintable(arg));
+      ok = false;
+    } else if (!out.isEmpty()) {
+      std::fprintf(stderr, "zeruzi-make-project: one output file only (%s and %s)\n", qPrintable(out), qPrintable(arg));
+      ok = false;
+    } else {
+      out = arg;
+    }
+    if (!ok) {
+      std::fputs(usage, stderr);
+      return 2;
+    }
   }
   if (out.isEmpty() || pages < 0 || docSize < 0 || linksPerPage < 0) {
-    std::fprintf(stderr,
-                 "usage: zeruzi-make-project [--v2 | --rich] [--pages N] [--popups N] [--doc-size BYTES] "
-                 "[--links-per-page N] out.mdb\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   try {

@@ -232,11 +232,15 @@ bool WriteLinkAnalysisReport(const TLinkAnalysis& analysis, const QString& repor
 }
 
 QString LinkAnalysisSummaryLine(const TLinkAnalysis& analysis, const QString& reportFile) {
-  return QStringLiteral("linkanalyzer: %1 (%2 good, %3 bad links; %4 rows repaired)")
+  const int bad = analysis.BadTotal();
+  const int repaired = analysis.RepairedFromCS + analysis.RepairedType + analysis.RemovedOrphans;
+  return QStringLiteral("linkanalyzer: %1 (%2 good, %3 bad %4; %5 %6 repaired)")
       .arg(reportFile)
       .arg(analysis.GoodTotal())
-      .arg(analysis.BadTotal())
-      .arg(analysis.RepairedFromCS + analysis.RepairedType + analysis.RemovedOrphans);
+      .arg(bad)
+      .arg(bad == 1 ? QStringLiteral("link") : QStringLiteral("links"))
+      .arg(repaired)
+      .arg(repaired == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
 }
 
 }  // namespace zeruzi

@@ -86,7 +86,6 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
   try {
     TLinkDialogValues values;
     values.SelectedText = text;
-    bool repointed = false;
     bool copyOnConfirm = false;
     std::optional<TLinkRow> row;
     if (!isNew) {
@@ -123,7 +122,6 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
           row = copy;
           target = QString::number(newId);
           proceed = true;
-          repointed = true;
         }
       }
       if (row->LinkType == u"X") {
@@ -172,7 +170,6 @@ void EditLink(TLinkCommandContext& context, rv::TCustomRichViewEdit& editor, boo
       if (!WriteLinkRow(context.dm, result))
         MainLog().LogError(QStringLiteral("EditLink exception: the row of link ") + QString::number(row->LinkID) +
                            QStringLiteral(" was not written"));
-      Q_UNUSED(repointed);
     } else {
       const int id = InsertLinkRow(context.dm, result);
       target = QString::number(id);

@@ -114,12 +114,12 @@ bool TImportTargetPage::CheckNewProject(const QString& openProjectFile) {
     return false;
   }
   if (!IsSafeFileName(ProjectName())) {
-    Inform(this, QStringLiteral("Please type in a project name that holds no \\ / : and is not only dots."));
+    Inform(this, QStringLiteral("IDS_MSG_PROJECT_NAME_NOT_A_FILE_NAME"));
     return false;
   }
   const QString target = QFileInfo(DatabasePath()).absoluteFilePath();
   if (!openProjectFile.isEmpty() && target == QFileInfo(openProjectFile).absoluteFilePath()) {
-    Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
+    Inform(this, QStringLiteral("IDS_MSG_IMPORT_INTO_OPEN_PROJECT"));
     return false;
   }
   return !QFileInfo::exists(target) ||

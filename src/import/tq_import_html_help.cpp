@@ -284,11 +284,11 @@ void TfrmImportHtmlHelp::btnNextClick() {
   answer.title = fldTitle->text().trimmed();
   answer.projectDir = StripTrailingBackslash(fldProjectDir->text().trimmed());
   if (answer.projectName.isEmpty() || answer.title.isEmpty() || answer.projectDir.isEmpty()) {
-    Inform(this, QStringLiteral("Please fill in a New Project name, Title and Folder. Thank you."));
+    Inform(this, QStringLiteral("IDS_ENTER_NEW_PROJECT_DETAILS"));
     return;
   }
   if (!OpenProjectFile.isEmpty() && SameFile(answer.DatabasePath(), OpenProjectFile)) {
-    Inform(this, QStringLiteral("This is the project that is open now. Please choose another name or folder."));
+    Inform(this, QStringLiteral("IDS_MSG_IMPORT_INTO_OPEN_PROJECT"));
     return;
   }
   if (QFileInfo::exists(answer.DatabasePath()) &&

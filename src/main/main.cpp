@@ -37,6 +37,7 @@
 #include "main/outputs.h"
 #include "main/print_decorations.h"
 #include "main/settings_wiring.h"
+#include "main/usage_command.h"
 #include "mainwindow/startup_rules.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -283,6 +284,8 @@ int RunZeruzi(int argc, char** argv) {
 }  // namespace zeruzi
 
 int main(int argc, char** argv) {
+  // Before the application object: these print and end, with or without a display.
+  if (zeruzi::IsUsageCommand(argc, argv)) return zeruzi::RunUsageCommand(argc, argv);
   if (zeruzi::IsCheckCommand(argc, argv)) return zeruzi::RunCheckCommand(argc, argv);
   return zeruzi::RunZeruzi(argc, argv);
 }

@@ -437,7 +437,7 @@ QString TfrmMain::CurrentPageContextString() const {
 }
 
 std::unique_ptr<TLinkCommandContext> TfrmMain::LinkContext() {
-  auto context = std::make_unique<TLinkCommandContext>(TLinkCommandContext{*dm});
+  auto context = std::make_unique<TLinkCommandContext>(TLinkCommandContext{.dm = *dm});
   context->CurrentContextString = CurrentPageContextString();
   // A translated page shares its links' rows with the author's page, so an
   // edit there always makes the translation a row of its own.

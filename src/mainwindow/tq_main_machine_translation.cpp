@@ -55,6 +55,11 @@ void Inform(QWidget* owner, const QString& text) {
   ShowMessageBox(Text("IDS_INFORMATION", "Information"), text, MB_OK | MB_ICONINFORMATION, owner);
 }
 
+// A request the service could not answer is a failure, not a piece of news.
+void WarnFailure(QWidget* owner, const QString& text) {
+  ShowMessageBox(Text("IDS_WARNING", "Warning"), text, MB_OK | MB_ICONWARNING, owner);
+}
+
 // The configured service, or nullptr after saying that none is configured.
 std::unique_ptr<ITranslationService> ConfiguredService(QWidget* owner) {
   std::unique_ptr<ITranslationService> service = TranslationService(plIni.IniFile);
@@ -219,7 +224,7 @@ void TfrmMain::mnuPopTranslateHelpTextClick() {
       if (progress.Cancel) return;
     }
     if (!reply.ok) {
-      Inform(this, reply.error);
+      WarnFailure(this, reply.error);
       return;
     }
     // The page must still be the one the request was made for.
@@ -263,7 +268,7 @@ void TfrmMain::btnTranslateStringClick() {
       if (progress.Cancel) return;
     }
     if (!reply.ok) {
-      Inform(this, reply.error);
+      WarnFailure(this, reply.error);
       return;
     }
     if (strings->ShownID() != id) return;

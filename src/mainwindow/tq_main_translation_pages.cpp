@@ -598,7 +598,9 @@ QString TTrPageViews::vtTrTGetText(TVNode* node, int column) const {
   const TDBVTData& d = node->Data;
   switch (column) {
     case 0:
-      switch (d.ImageIndex) {
+      // A page referenced from another project stores its status + 9: it
+      // reads as the status it stands for.
+      switch (TrButtonStatus(d.ImageIndex)) {
         case 0: return GetUIText(QStringLiteral("IDS_UNTRANSLATED"));
         case 1: return GetUIText(QStringLiteral("IDS_PART_TRANSLATED"));
         case 2: return GetUIText(QStringLiteral("IDS_TRANSLATED"));

@@ -114,7 +114,7 @@ void AddRow(TWordCountSection& section, const QString& label, int n) {
 // A one-column section over rows whose first field labels the row and whose
 // second is counted; no rows: no table in the report.
 TWordCountSection ListSection(const char* key, zdb::TADOQuery& rows, TPass& pass, int (*count)(const zdb::TField&)) {
-  TWordCountSection section{Text(key), {Text("IDS_TOTAL")}};
+  TWordCountSection section{.Name = Text(key), .Columns = {Text("IDS_TOTAL")}};
   section.Items = rows.RecordCount();
   section.Skipped = rows.IsEmpty();
   for (rows.First(); !rows.Eof() && pass.Next(); rows.Next()) AddRow(section, rows.Fields(0).AsString(), count(rows.Fields(1)));
@@ -149,7 +149,7 @@ void AddWindowRows(TWordCountSection& general, zdb::TADOQuery& windows) {
 // the contents and index titles, header, footer, front cover, foreword,
 // appendix, back cover, PDF title, subject and keywords.
 TWordCountSection DocumentationSection(zdb::TADOQuery& row) {
-  TWordCountSection doc{Text("IDS_DOCUMENTATION"), {Text("IDS_TOTAL")}};
+  TWordCountSection doc{.Name = Text("IDS_DOCUMENTATION"), .Columns = {Text("IDS_TOTAL")}};
   const bool has = !row.IsEmpty();
   auto text = [&](int i) { return has ? CountShortText(row.Fields(i).AsString()) : 0; };
   auto document = [&](int i) { return has ? CountStoredDocumentWords(row.Fields(i).AsBytes()) : 0; };
@@ -166,7 +166,7 @@ TWordCountSection DocumentationSection(zdb::TADOQuery& row) {
 
 // The web site's title, copyright and top section, from a row holding them in this order.
 TWordCountSection WebsiteSection(zdb::TADOQuery& row) {
-  TWordCountSection web{Text("IDS_WEBSITE"), {Text("IDS_TOTAL")}};
+  TWordCountSection web{.Name = Text("IDS_WEBSITE"), .Columns = {Text("IDS_TOTAL")}};
   const bool has = !row.IsEmpty();
   AddRow(web, Text("IDS_TABLE_OF_CONTENTS") + QStringLiteral(" (") + Text("IDS_TITLE") + u')',
          has ? CountShortText(row.Fields(0).AsString()) : 0);
@@ -187,9 +187,12 @@ void AddPopupRow(TWordCountSection& popups, const QString& title, const QByteArr
   popups.Figure += t + b;
 }
 TWordCountSection TopicsSection() {
-  return {Text("IDS_TOPICS"), {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+  return {.Name = Text("IDS_TOPICS"),
+          .Columns = {Text("IDS_TITLE"), Text("IDS_HEADER"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
 }
-TWordCountSection PopupsSection() { return {Text("IDS_POPUPS"), {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}}; }
+TWordCountSection PopupsSection() {
+  return {.Name = Text("IDS_POPUPS"), .Columns = {Text("IDS_TITLE"), Text("IDS_HELP_TEXT"), Text("IDS_TOTAL")}};
+}
 
 void Finish(TWordCountResult& result, const TPass& pass) {
   for (const TWordCountSection& s : result.Sections) result.Total += s.Figure;
@@ -243,7 +246,7 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
                                  DocumentOf);
 
   MainLog().LogMessage(QStringLiteral("GENERAL"));
-  TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
+  TWordCountSection general{.Name = Text("IDS_GENERAL"), .Columns = {Text("IDS_TOTAL")}};
   const QString helpTitle = dm.mw.fldHelpTitle.isEmpty() ? dm.GetProjectProperty(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle;
   AddRow(general, Text("IDS_HELP_TITLE"), CountShortText(helpTitle));
   QString copyright = dm.GetProjectProperty(ProjectProp::Copyright);
@@ -263,7 +266,7 @@ TWordCountResult CountProjectWords(Tdm& dm, const std::function<bool()>& progres
 
   // Strings are counted only in a translation's count: the base language has none to translate.
   MainLog().LogMessage(QStringLiteral("STRINGS"));
-  TWordCountSection strings{Text("IDS_STRINGS"), {Text("IDS_TOTAL")}};
+  TWordCountSection strings{.Name = Text("IDS_STRINGS"), .Columns = {Text("IDS_TOTAL")}};
   strings.Skipped = true;
   strings.Items = 0;
   result.Sections << strings;
@@ -315,7 +318,7 @@ TWordCountResult CountTranslationWords(Tdm& dm, const QString& language, const s
                                  pass, DocumentOf);
 
   MainLog().LogMessage(QStringLiteral("GENERAL"));
-  TWordCountSection general{Text("IDS_GENERAL"), {Text("IDS_TOTAL")}};
+  TWordCountSection general{.Name = Text("IDS_GENERAL"), .Columns = {Text("IDS_TOTAL")}};
   {
     auto project = ToolQuery(*dm.db, QStringLiteral("select TranslatedHelpTitle, TranslatedCopyright, HpjCitationTranslated "
                                                     "from TranslatedProject where TrLanguage=:A"),

@@ -2,6 +2,7 @@
 #include "app/diagnostic_log.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -161,6 +162,44 @@ TEST_F(DiagnosticLogTest, ARunningCopysLogSurvivesTheStartsOfOtherCopies) {
   expected << kPreviousDiagnosticLogName;
   expected.sort();
   EXPECT_EQ(QDir(folder).entryList({u"*.log"_s}, QDir::Files, QDir::Name), expected);
+}
+
+// The logs of ended copies are kept up to ten, the newest; a copy still
+// running keeps its file however old it is.
+TEST_F(DiagnosticLogTest, TheNewestTenLogsOfEndedCopiesAreKept) {
+  QProcess window, secondWindow;
+  for (QProcess* copy : {&window, &secondWindow}) {
+    copy->start(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, u"window"_s, u"--hold"_s});
+    ASSERT_TRUE(copy->waitForStarted(30000));
+    while (!copy->canReadLine()) ASSERT_TRUE(copy->waitForReadyRead(30000));
+    copy->readLine();
+  }
+  const QString held = folder + ProcessDiagnosticLogName(secondWindow.processId());
+  ASSERT_TRUE(QFile::exists(held));
+  // Twelve ended copies, a minute apart, all newer than the running copy's file.
+  const QDateTime now = QDateTime::currentDateTime();
+  QStringList ended;
+  for (int n = 0; n < 12; ++n) {
+    const QString name = folder + ProcessDiagnosticLogName(900000 + n);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ended\n");
+    ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 + 60 * n), QFileDevice::FileModificationTime));
+    ended << name;
+  }
+  {
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(now.addDays(-30), QFileDevice::FileModificationTime));
+  }
+  ASSERT_EQ(QProcess::execute(QStringLiteral(ZERUZI_LOG_DRIVER), {folder, u"compile"_s}), 0);
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(QFile::exists(ended[n]), n >= 2) << ended[n].toStdString();
+  EXPECT_TRUE(QFile::exists(held)) << "the running copy's log";
+  for (QProcess* copy : {&secondWindow, &window}) {
+    copy->write("go\n");
+    copy->closeWriteChannel();
+    ASSERT_TRUE(copy->waitForFinished(30000));
+  }
 }
 
 // Send Diagnostic Log attaches the file the main channel writes: in a copy

@@ -241,9 +241,10 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
   QString printed;
   EXPECT_EQ(RunProgram({project, u"-linkanalyzer"_s}, printed), 0) << printed.toStdString();
   EXPECT_TRUE(printed.contains(u"linkanalyzer: "_s)) << printed.toStdString();
-  EXPECT_TRUE(printed.contains(QStringLiteral("(%1 good, %2 bad links; 0 rows repaired)")
+  EXPECT_TRUE(printed.contains(QStringLiteral("(%1 good, %2 bad %3; 0 rows repaired)")
                                    .arg(after.GoodTotal())
-                                   .arg(after.BadTotal())))
+                                   .arg(after.BadTotal())
+                                   .arg(after.BadTotal() == 1 ? u"link"_s : u"links"_s)))
       << printed.toStdString();
   EXPECT_TRUE(QFileInfo::exists(report)) << "the report of the headless run";
   EXPECT_EQ(RunProgram({tmp.filePath(u"missing.mdb"_s), u"-linkanalyzer"_s}, printed), 2) << printed.toStdString();

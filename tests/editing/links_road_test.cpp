@@ -760,7 +760,8 @@ TEST_F(LinksRoadTest, TheLinkDialogsFindPicksNoPageWhenNoTitleBeginsWithTheText)
   Key(Qt::Key_Home);
   for (int i = 0; i < 6; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
   const QVariant linksBefore = Scalar(u"select count(*) from Links"_s);
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_LINK"_s, Ok());
+  // The warning names what this dialog has: the list and its Find box.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SELECT_TOPIC_FOR_LINK"_s, Ok());
   QString afterTab, afterTabs, targetAfterTabs, selectedAfterTabs, afterPub;
   bool openAfterOk = false;
   dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
@@ -788,6 +789,11 @@ TEST_F(LinksRoadTest, TheLinkDialogsFindPicksNoPageWhenNoTitleBeginsWithTheText)
   EXPECT_EQ(selectedAfterTabs, QString());
   EXPECT_EQ(targetAfterTabs, QString()) << "the page \"Tab\" found is no longer the target";
   EXPECT_TRUE(openAfterOk) << "OK asks for a page instead of linking one";
+  for (const auto& shown : dialogs->Shown())
+    if (shown.request.textKey == u"IDS_SELECT_TOPIC_FOR_LINK"_s) {
+      EXPECT_TRUE(shown.request.text.contains(u"Find box"_s)) << shown.request.text.toStdString();
+      EXPECT_FALSE(shown.request.text.contains(u"ellipsis"_s)) << "the dialog has no ellipsis button";
+    }
   EXPECT_EQ(afterPub, u"Publishing"_s);
   EXPECT_EQ(Scalar(u"select count(*) from Links"_s), linksBefore);
 }

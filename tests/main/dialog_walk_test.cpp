@@ -6,6 +6,7 @@
 // person meets it:
 // - each action of a line edit shows a visible, enabled button with a
 //   picture (an action without one is drawn as nothing);
+// - the title is not a menu caption with its accelerator mark;
 // - a right-click on each list or tree opens at most one menu;
 // - Enter presses the dialog's default button (OK unless the table names
 //   another), never a picker or another helper button.
@@ -110,6 +111,13 @@ void CheckEnter(QDialog& dialog, const char* expected, QStringList& findings) {
   if (pressed != button) findings << u"Enter presses "_s + Named(pressed) + u", not "_s + wanted;
 }
 
+// A window title is no menu caption: it shows no accelerator mark ("&&" is a
+// real ampersand).
+void CheckTitle(QDialog& dialog, QStringList& findings) {
+  const QString title = dialog.windowTitle();
+  if (QString(title).remove(u"&&"_s).contains(u'&')) findings << u"the title shows an accelerator mark: "_s + title;
+}
+
 // One dialog the walk reaches: the form's name, how a person opens it, and
 // its default button (nullptr: btnOK where the dialog has one; "": none).
 struct TWalkEntry {
@@ -168,6 +176,7 @@ class TWalkResponder : public IDialogResponder {
       }
     };
     walkPages(dialog);
+    CheckTitle(dialog, found);
     found.removeDuplicates();
     CheckEnter(dialog, defaultButton, found);
     --FDepth;

@@ -107,5 +107,46 @@ TEST_F(GeneratedProjectTest, ARichProjectCompilesFromASettingsFileWithNoDeadLink
   EXPECT_GT(headingLinks, 0);
 }
 
+// --help and --version answer at once, with no display and no window, and the
+// generator refuses what it does not know instead of writing a project named
+// after it.
+TEST_F(GeneratedProjectTest, HelpAndVersionArePrintedWithoutAWindow) {
+  const auto run = [&](const QString& program, const QStringList& args, QString& printed) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);
+    env.insert(u"HOME"_s, tmp.path() + u"/home"_s);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(tmp.path() + u"/run"_s);
+    process.start(program, args);
+    if (!process.waitForFinished(30000)) {
+      process.kill();
+      process.waitForFinished();
+      return -1;
+    }
+    printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  };
+  ASSERT_TRUE(QDir().mkpath(tmp.path() + u"/run"_s));
+  const QString zeruzi = QStringLiteral(ZERUZI_PROGRAM_FILE);
+  const QString generator = QStringLiteral(ZERUZI_MAKE_PROJECT);
+  QString printed;
+  ASSERT_EQ(run(zeruzi, {u"--help"_s}, printed), 0) << printed.toStdString();
+  for (const char* run : {"Usage: zeruzi", "-compile=", "-linkanalyzer", "-wordcount", "-globalchanges=", "--check"})
+    EXPECT_TRUE(printed.contains(QLatin1String(run))) << run << "\n" << printed.toStdString();
+  ASSERT_EQ(run(zeruzi, {u"--version"_s}, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(QRegularExpression(u"^Zeruzi \\d+\\.\\d+\\.\\d+\\n$"_s).match(printed).hasMatch()) << printed.toStdString();
+
+  ASSERT_EQ(run(generator, {u"--help"_s}, printed), 0) << printed.toStdString();
+  EXPECT_TRUE(printed.startsWith(u"usage: zeruzi-make-project"_s)) << printed.toStdString();
+  EXPECT_EQ(run(generator, {u"--bogus"_s, u"out.mdb"_s}, printed), 2) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"unknown option --bogus"_s)) << printed.toStdString();
+  EXPECT_EQ(run(generator, {u"--pages"_s, u"many"_s, u"out.mdb"_s}, printed), 2) << printed.toStdString();
+  EXPECT_EQ(QDir(tmp.path() + u"/run"_s).entryList(QDir::Files), QStringList()) << "nothing is written for a refused command";
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + u"/home"_s)) << "--help and --version start nothing";
+}
+
 }  // namespace
 }  // namespace zeruzi

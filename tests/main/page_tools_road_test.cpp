@@ -583,7 +583,7 @@ TEST_F(PageToolsRoadTest, TheLinkAnalyzerRemovesTheRowsOfAPageNoLongerThere) {
   ASSERT_EQ(RunProgram({u"--check"_s, project}, printed), 1) << printed.toStdString();
   ASSERT_TRUE(printed.contains(u"orphan link"_s)) << printed.toStdString();
   EXPECT_EQ(RunProgram({project, u"-linkanalyzer"_s}, printed), 0) << printed.toStdString();
-  EXPECT_TRUE(printed.contains(u"1 rows repaired"_s)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"; 1 row repaired)"_s)) << printed.toStdString();
   EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
   EXPECT_GT(ScalarIn(project, u"select count(*) from Links where LinkFromCS = 'welcome'"_s).toInt(), 0);
 }

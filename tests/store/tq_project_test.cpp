@@ -454,6 +454,20 @@ TEST_F(Commands, CompactKeepsABackupAndReopens) {
   EXPECT_EQ(module->mw.fldProject, u"Atlas"_s);
 }
 
+// The last line of the compaction message: a smaller file says what was
+// saved, a larger one says that it grew, never a negative saving.
+TEST_F(Commands, TheCompactionMessageSaysWhetherTheFileShrankOrGrew) {
+  const struct {
+    qint64 oldSize, newSize;
+    const char* line;
+  } cases[] = {
+      {1'250'000, 1'000'000, "Total space saved = 250,000 bytes"},
+      {1'000'000, 1'000'000, "Total space saved = 0 bytes"},
+      {1'000'000, 1'004'096, "The file grew by 4,096 bytes."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompactedSavedLine(c.oldSize, c.newSize), QString::fromUtf8(c.line)) << c.line;
+}
+
 TEST_F(Commands, CompactWhileAnotherProgramHasTheProjectOpen) {
   ASSERT_TRUE(commands->NewProject(NewAnswer(u"Atlas"_s, u"Atlas"_s)));
   const QString path = module->ProjectFile();

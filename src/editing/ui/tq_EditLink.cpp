@@ -429,7 +429,7 @@ void TfrmEditLink::LoadNavigationView() {
     // The first fill takes a moment on a large project: a notice says so
     // while it runs and goes when it is done.
     TfrmNotice notice(this);
-    notice.setWindowTitle(QStringLiteral("Notice"));
+    notice.setWindowTitle(T("IDS_NOTICE", "Notice"));
     notice.FormShow();
     notice.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -527,8 +527,10 @@ void TfrmEditLink::btnOKClick() {
     if (!refused.isEmpty()) {
       QString text;
       if (refused == u"IDS_SELECT_TOPIC_LINK")
-        text = T("IDS_SELECT_TOPIC_LINK", "Please select a Topic to link this %s too. You can click the ellipsis button to choose a Topic. Thank you.")
-                   .replace(QStringLiteral("%s"), T("IDS_TEXT", "Text"));
+        // This dialog chooses its page from the list, not with an ellipsis button.
+        text = T("IDS_SELECT_TOPIC_FOR_LINK",
+                 "Please select the Topic to link this text to: click it in the list, or type the start of its title "
+                 "in the Find box. Thank you.");
       else if (refused == u"IDS_SELECT_CONTEXT_STRING")
         text = T("IDS_SELECT_CONTEXT_STRING",
                  "Each page has a unique id called a Context String that allows you to link to it. Please click on a "
@@ -536,7 +538,8 @@ void TfrmEditLink::btnOKClick() {
                  "select Internet as your link type. Thank you.");
       else
         text = T("IDS_POPUP_WIDTH_NOT_A_NUMBER", "The width of HTML popups must be a whole number of pixels, such as 250.");
-      ShowMessageBox(T("IDS_WARNING", "Warning"), text, MB_OK | MB_ICONWARNING, this, refused);
+      const QString shownKey = refused == u"IDS_SELECT_TOPIC_LINK" ? QStringLiteral("IDS_SELECT_TOPIC_FOR_LINK") : refused;
+      ShowMessageBox(T("IDS_WARNING", "Warning"), text, MB_OK | MB_ICONWARNING, this, shownKey);
       if (refused == u"IDS_POPUP_WIDTH_NOT_A_NUMBER") {
         pcLink->setCurrentIndex(2);
         fldHtmlPopupWidth->setFocus();

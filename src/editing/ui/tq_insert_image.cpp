@@ -45,11 +45,6 @@ QString Text(const char* key, const char* fallback) {
   return GetUITextOrDefault(QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-QString Hint(const char* key, const char* fallback) {
-  // A hint's long form follows "|".
-  return Text(key, fallback).section(QLatin1Char('|'), -1);
-}
-
 QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint,
                         bool checkable = false) {
   auto* button = new QToolButton(parent);

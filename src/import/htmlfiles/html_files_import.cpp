@@ -227,7 +227,7 @@ QStringList WithoutSharedTitleEnd(const QStringList& titles) {
   qsizetype cut = -1;
   for (const QLatin1String separator : {QLatin1String(" ("), QLatin1String(" | "), QLatin1String(" - ")})
     if (const qsizetype at = shared.indexOf(separator); at >= 0 && (cut < 0 || at < cut)) cut = at;
-  for (const QString separator : {QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 ")})
+  for (const QString& separator : {QStringLiteral(" \u2014 "), QStringLiteral(" \u2013 ")})
     if (const qsizetype at = shared.indexOf(separator); at >= 0 && (cut < 0 || at < cut)) cut = at;
   if (cut < 0) return titles;
   if (shared.mid(cut).startsWith(QLatin1String(" (")) && !shared.endsWith(u')')) return titles;

@@ -105,7 +105,7 @@ void TNavigationListPane::btnNavViewClick() {
     if (!state_.BO_NAV_LOADED) {
       std::function<void()> closeNotice;
       if (window_.ShowNotice) {
-        closeNotice = window_.ShowNotice(QStringLiteral("Notice"), QStringLiteral("Loading Navigation View"),
+        closeNotice = window_.ShowNotice(GetUITextOrDefault(QStringLiteral("IDS_NOTICE"), QStringLiteral("Notice")), QStringLiteral("Loading Navigation View"),
                                          QStringLiteral("Because this is the first time you requested the Navigation "
                                                         "view, it will take a moment to load."));
       }

@@ -92,7 +92,8 @@ void TfrmDeleteProject::LoadInternationalStrings() {
     const auto caption = [](const char* key, const QString& current) {
       return GetUITextOrDefault(QString::fromLatin1(key), current);
     };
-    setWindowTitle(caption("IDS_DELETE_PROJECT", windowTitle()));
+    // The key is also the menu caption: a window title has no accelerator.
+    setWindowTitle(WithoutAcceleratorMark(caption("IDS_DELETE_PROJECT", windowTitle())));
     labWarning->setText(caption("IDS_3_DELPROJ_1", labWarning->text()));
     labCheck->setText(caption("IDS_3_DELPROJ_2", labCheck->text()));
     const std::pair<const char*, QAbstractButton*> buttons[] = {

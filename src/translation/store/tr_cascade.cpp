@@ -239,12 +239,15 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
   QString otherPath;
   if (!request.useBase) {
     if (request.otherLanguage.trimmed().isEmpty())
-      return fail(QStringLiteral("No Translation is chosen as the base for this translation. Please choose one, or tick "
-                                 "\"Use the Base Language\"."));
+      return fail(GetUITextOrDefault(QStringLiteral("IDS_MSG_TR_CASCADE_NO_BASE_CHOSEN"),
+                                     QStringLiteral("No Translation is chosen as the base for this translation. Please "
+                                                    "choose one, or tick \"Use the Base Language\".")));
     if (request.otherLanguage == language)
-      return fail(QStringLiteral("The \"") + language +
-                  QStringLiteral("\" Translation cannot be the base of its own changes. Please choose another Translation "
-                                 "as the base, or tick \"Use the Base Language\"."));
+      return fail(GetUITextOrDefault(QStringLiteral("IDS_MSG_TR_CASCADE_BASE_IS_ITSELF"),
+                                     QStringLiteral("The \"%s\" Translation cannot be the base of its own changes. Please "
+                                                    "choose another Translation as the base, or tick \"Use the Base "
+                                                    "Language\"."))
+                      .replace(QStringLiteral("%s"), language));
     otherPath = TrLanguageDatabasePath(plIni.CurrentProjectDataPath, project, request.otherLanguage);
     if (otherPath.isEmpty() || !QFileInfo(otherPath).isFile()) {
       return fail(QStringLiteral("The other Translation language does not exist, so you cannot use it as a base for this "

@@ -212,7 +212,10 @@ QList<std::optional<QString>> SplitMarkedReply(QString reply, const QStringList&
     // The markers add a blank on each side; the item keeps its own.
     const QString& old = items[n];
     QString core = piece.trimmed();
-    if (!old.isEmpty() && UpperAscii(old.at(0)) == old.at(0) && core.size() > 2) core[0] = UpperAscii(core.at(0));
+    // Only a capital letter asks for a capital: a blank or a digit at the start of
+    // the item says nothing about the case of the translation's first word.
+    if (!old.isEmpty() && old.at(0).isUpper() && core.size() > 2)
+      core[0] = UpperAscii(core.at(0));
     piece = LeadingSpace(old) + core + TrailingSpace(old);
     if (log) log(QStringLiteral("Translated text after stripping = ") + piece);
     result << piece;

@@ -183,6 +183,20 @@ TEST(MarkedItems, ReplyIsCutAtTheMarkers) {
   }
 }
 
+TEST(MarkedItems, OnlyACapitalLetterAsksForACapital) {
+  // "Choose Compile on the Project menu", split at its bold word and its link.
+  const QStringList items = {QStringLiteral("Choose "), QStringLiteral("Compile"), QStringLiteral(" on the "),
+                             QStringLiteral("Project"), QStringLiteral(" menu"), QStringLiteral("3 pages")};
+  const auto result = SplitMarkedReply(
+      QStringLiteral("(1470 choisissez 1470) (1471 compiler 1471) (1472 sur le 1472) (1473 projet 1473) "
+                     "(1474 menu 1474) (1475 trois pages 1475)"),
+      items, {});
+  const QList<std::optional<QString>> expected = {QStringLiteral("Choisissez "), QStringLiteral("Compiler"),
+                                                  QStringLiteral(" sur le "),    QStringLiteral("Projet"),
+                                                  QStringLiteral(" menu"),       QStringLiteral("trois pages")};
+  EXPECT_EQ(result, expected);
+}
+
 TEST(LanguagePairs, NamesAndCodesInWireOrder) {
   EXPECT_EQ(LanguagePairName(TLanguagePair::EnglishTOChinese), QStringLiteral("EnglishTOChinese"));
   EXPECT_EQ(LanguagePairName(TLanguagePair::SpanishTOEnglish), QStringLiteral("SpanishTOEnglish"));

@@ -960,6 +960,8 @@ TEST_F(TrReferencedPages, RefreshFromOriginalCopiesTheirTranslationAndStoresStat
   EXPECT_EQ(TrBodyText(), u"Texte de l'autre projet"_s);
   EXPECT_TRUE(pages->btnTrStatusAmber->isChecked());
   EXPECT_EQ(pages->vtTrT->Model().FindNodeByTableID(3)->Data.ImageIndex, 10);
+  // The list names the status the stored 10 stands for, as it does for a page of this project.
+  EXPECT_EQ(pages->vtTrT->Model().NodeText(pages->vtTrT->Model().FindNodeByTableID(3), 0), u"Part-Translated"_s);
   EXPECT_EQ(pages->pcTrEdit->currentWidget(), pages->tsTrPropEdit);
   // The status buttons refuse a referenced page and say why.
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_THIS_PAGE_IS_REFERENCED_EDIT_FROM_PROPERTIES"_s, Ok());

@@ -57,7 +57,7 @@ void SelectText(QComboBox* box, const QString& text) { box->setCurrentIndex(box-
 
 TfrmHPJ::TfrmHPJ(Tdm& module, QWidget* parent) : QDialog(parent), dm(module) {
   setObjectName(QStringLiteral("frmHPJ"));
-  setWindowTitle(T("IDS_HLP_COMPILER_OPTIONS"));
+  setWindowTitle(WithoutAcceleratorMark(T("IDS_HLP_COMPILER_OPTIONS")));
   BuildPages();
   LoadFieldsEtc();
   ShowPage(0);

@@ -206,8 +206,10 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   progress.btnCancelCompile->hide();   // a run is one transaction and is not cancelled
   progress.show();
   progress.repaint();
-  TTrCascadeRequest request{language, ask.Revision(), ask.xbxUpdateIcons->isChecked(), {}};
-  request.updateImages = ask.xbxUpdateImages->isChecked();
+  TTrCascadeRequest request{.language = language,
+                            .revision = ask.Revision(),
+                            .updateStatusIcons = ask.xbxUpdateIcons->isChecked(),
+                            .updateImages = ask.xbxUpdateImages->isChecked()};
   request.useBase = useBase;
   request.otherLanguage = otherLanguage;
   request.progress = [&progress](const QString& status) {
