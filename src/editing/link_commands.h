@@ -43,14 +43,14 @@ struct TExpandableLinkState {
 struct TLinkCommandContext {
   Tdm& dm;
   // The context string of the page in the editor (LinkFromCS of new rows).
-  QString CurrentContextString;
+  QString CurrentContextString{};
   // In a translation every edit gives the link a row of its own.
   bool TranslationMode = false;
   // Shows the link dialog filled with values; true for OK (values then hold the answer).
-  std::function<bool(TLinkDialogValues& values)> RunDialog;
+  std::function<bool(TLinkDialogValues& values)> RunDialog{};
   // Shows the expandable-paragraph dialog for an "X" link; true for OK
   // (state then holds the answer). Empty: such links are left as they are.
-  std::function<bool(TExpandableLinkState& state)> EditExpandableParagraph;
+  std::function<bool(TExpandableLinkState& state)> EditExpandableParagraph{};
   // The link colour (Preferences/LinkFontColor).
   rv::TColor LinkColor = 16711680;
 };

@@ -44,7 +44,7 @@ struct TWordCountRow {
 struct TWordCountSection {
   QString Name;          // "Topics", "Popups", …
   QStringList Columns;   // the column titles after the first
-  QList<TWordCountRow> Rows;
+  QList<TWordCountRow> Rows{};
   int Figure = 0;
   bool Skipped = false;  // no table in the report
   int Items = -1;        // the summary's item count; -1 shows "-"

@@ -608,7 +608,7 @@ TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions
     if (options.blankAfterForeword) data.InsertItem(front++, BlankPage());
   }
   if (front > 0) {
-    if (!data.GetItem(0)->Checkpoint) data.GetItem(0)->Checkpoint = rv::TRVCPInfo{.Name = kDocumentFrontMark};
+    if (!data.GetItem(0)->Checkpoint) data.GetItem(0)->Checkpoint = rv::TRVCPInfo{.Name = kDocumentFrontMark, .Tag = {}};
     if (front < data.ItemCount() && !options.includeToc) data.GetItem(front)->PageBreakBefore = true;
   }
   if (options.includeAppendix) {
@@ -624,7 +624,7 @@ TJoinedSections JoinDocumentSections(TDocumentBody& body, const TDocumentOptions
     data.GetItem(at)->PageBreakBefore = true;
     rv::TCustomRVItemInfo* first = data.GetItem(options.blankAfterIndex ? at - 1 : at);
     if (!first->Checkpoint) {
-      first->Checkpoint = rv::TRVCPInfo{.Name = kDocumentBackMark};
+      first->Checkpoint = rv::TRVCPInfo{.Name = kDocumentBackMark, .Tag = {}};
       StartsAfresh(body.Style, *first);
       joined.backMarked = true;
     }

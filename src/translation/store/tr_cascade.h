@@ -28,12 +28,12 @@ struct TTrCascadeRequest {
   bool updateStatusIcons = false;   // changed items take the status their section gives
   bool updateImages = false;        // older copies of changed images are replaced
   // Called with the section's status text and once per row, so a window can repaint.
-  std::function<void(const QString& status)> progress;
+  std::function<void(const QString& status)> progress{};
   // False: the translation otherLanguage gives the texts and documents of
   // every section but the strings in place of the project's (the cascade
   // dialog's base choice; see tr_cascade_base.h).
   bool useBase = true;
-  QString otherLanguage;
+  QString otherLanguage{};
 };
 
 struct TTrCascadeResult {
@@ -49,7 +49,7 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
 // ("No": another translation) and 23 (that translation's name).
 struct TTrCascadeBase {
   bool useBase = true;
-  QString otherLanguage;
+  QString otherLanguage{};
 };
 TTrCascadeBase StoredCascadeBase(const Tdm& dm);
 
