@@ -184,6 +184,7 @@ TEST_F(DiagnosticLogTest, TheNewestTenLogsOfEndedCopiesAreKept) {
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ended\n");
+    file.flush();  // a write left for the close would stamp the file with the present time
     ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 + 60 * n), QFileDevice::FileModificationTime));
     ended << name;
   }
