@@ -144,7 +144,7 @@ TEST_F(CompileVariablesTest, APlainTextValueInAMarkerStyleTakesTheStyleOfTheText
     session->ReplaceVariables(*page);
     EXPECT_EQ(Text(*page), c.text);
     for (int i = 0; i < data.ItemCount(); ++i) {
-      if (data.GetItemText(i).contains(u"Zeruzi"_s)) EXPECT_EQ(data.GetItemStyle(i), c.valueStyle);
+      if (data.GetItemText(i).contains(u"Zeruzi"_s)) { EXPECT_EQ(data.GetItemStyle(i), c.valueStyle); }
     }
   }
 }

@@ -81,7 +81,7 @@ TEST_F(DialogEnterTest, EnterConfirmsTheDialog) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(effects.helpIdsReserved, 0) << "Enter pressed Get HelpID";
     EXPECT_EQ(effects.pickersOpened, 0) << "Enter opened the topic picker";
-    if (auto* helpId = dialog->findChild<QLineEdit*>(u"fldHelpID"_s)) EXPECT_TRUE(helpId->text().isEmpty());
+    if (auto* helpId = dialog->findChild<QLineEdit*>(u"fldHelpID"_s)) { EXPECT_TRUE(helpId->text().isEmpty()); }
   }
 }
 

@@ -122,7 +122,7 @@ TEST(HtmlHelpTags, EveryKindReadsBackTheValuesItWasBuiltFrom) {
       EXPECT_EQ(lines.last(), u"</OBJECT>"_s);
       // Only the program's own quoting: no value leaks a bare quote into an attribute.
       for (const QString& line : lines)
-        if (line.contains(u"value=\""_s)) EXPECT_EQ(line.count(u'"'), 4) << line.toStdString();
+        if (line.contains(u"value=\""_s)) { EXPECT_EQ(line.count(u'"'), 4) << line.toStdString(); }
     }
     const TTagValues back = ReadTagLines(c.values.Kind, lines);
     EXPECT_EQ(BuildTagLines(back, settings), lines) << "values -> lines -> values -> the same lines";

@@ -540,9 +540,10 @@ TEST_F(LinkCommands, TheDialogAcceptsAndRefusesTargetsByType) {
     EXPECT_EQ(InsertOrEditLink(*owned, edit), c.made);
     EXPECT_EQ(LinkRows(), before + (c.made ? 1 : 0));
     EXPECT_TRUE(dialogs->AllConsumed());
-    if (c.made)
+    if (c.made) {
       EXPECT_EQ(Scalar(u"select LinkType from Links order by LinkID desc"_s).toString(),
                 LinkTypeLetter(c.type));
+    }
     // Start again from plain text.
     edit.Clear();
     AddRuns(*edit.RVData(), *edit.Style(), {{u"Read Getting started first"_s, {}}});

@@ -74,13 +74,15 @@ TEST_F(TagEditorTest, OkRefusesWhatAPageLacksAndBuildsTheLinesOtherwise) {
     if (check.warningKey) {
       EXPECT_EQ(editor.result(), 0) << "the dialog stays open";
       EXPECT_TRUE(editor.Lines().isEmpty());
-      if (check.warningHolds)
+      if (check.warningHolds) {
         EXPECT_TRUE(dialogs->Shown().back().request.text.startsWith(QString::fromUtf8(check.warningHolds)))
             << dialogs->Shown().back().request.text.toStdString();
+      }
     } else {
       EXPECT_EQ(editor.result(), int(QDialog::Accepted));
-      if (check.kind == TagKind::Splash)
+      if (check.kind == TagKind::Splash) {
         EXPECT_TRUE(editor.Lines().contains(u"\t<PARAM name=\"Item2\" value=\"2000\">"_s)) << editor.Lines().join(u'\n').toStdString();
+      }
       if (check.kind == TagKind::Tag) EXPECT_TRUE(editor.Lines().isEmpty());
       else EXPECT_EQ(editor.Lines().last(), u"</OBJECT>"_s);
     }

@@ -134,7 +134,7 @@ TEST(FormatRules, ZoomBoxTexts) {
   for (const auto& c : cases) {
     const TZoomRequest zoom = ParseZoomText(QString::fromLatin1(c.text), width, full);
     EXPECT_EQ(zoom.Kind, c.kind) << c.text;
-    if (c.kind != TZoomRequest::PageWidth && c.kind != TZoomRequest::FullPage) EXPECT_EQ(zoom.Percent, c.percent) << c.text;
+    if (c.kind != TZoomRequest::PageWidth && c.kind != TZoomRequest::FullPage) { EXPECT_EQ(zoom.Percent, c.percent) << c.text; }
   }
 }
 

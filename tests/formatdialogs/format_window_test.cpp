@@ -104,8 +104,9 @@ TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
   });
   EXPECT_TRUE(BodyText().contains(QChar(0x00A9)));
   for (int i = 0; i < d.ItemCount(); ++i)
-    if (d.GetItemText(i).contains(QChar(0x00A9)))
+    if (d.GetItemText(i).contains(QChar(0x00A9))) {
       EXPECT_EQ(BodyEditor().Style()->TextStyles[d.GetItemStyle(i)].FontName, caretFont) << "the caret's own face";
+    }
   Shot("font-and-symbol");
 }
 

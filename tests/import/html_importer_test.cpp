@@ -146,8 +146,9 @@ TEST(HtmlImporter, StyleClassesOfThePageGiveTheirLook) {
   EXPECT_EQ(big.Size, 18);  // 24 px are 18 points
   EXPECT_EQ(doc.StyleOf(QStringLiteral(" Ungone")).Color, clBlack);
   for (int i = 0; i < doc.Data().ItemCount(); ++i)
-    if (doc.Data().GetItemStyle(i) >= 0 && doc.Data().GetItemText(i) == QLatin1String("Middle"))
+    if (doc.Data().GetItemStyle(i) >= 0 && doc.Data().GetItemText(i) == QLatin1String("Middle")) {
       EXPECT_EQ(doc.style.ParaStyles[doc.Data().GetItemPara(i)].Alignment, rvaCenter);
+    }
   const auto* table = dynamic_cast<TRVTableItemInfo*>(doc.Data().GetItem(doc.Data().ItemCount() - 1));
   ASSERT_NE(table, nullptr);
   TRVTableCellData* cell = table->Cells(0, 0);

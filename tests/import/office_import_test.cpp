@@ -195,7 +195,7 @@ TEST_F(OfficeImportTest, AnIgnoredMarkerJoinsItsTextToThePageBeforeAndPicturesBe
     QSize picture;
     const QString text = StoredText(rows.Fields(2).AsBytes(), &marker, &picture);
     // The picture keeps the size the document gave it (600 x 450 twips).
-    if (rows.Fields(0).AsString() == u"Chapter One"_s) EXPECT_EQ(picture, QSize(40, 30));
+    if (rows.Fields(0).AsString() == u"Chapter One"_s) { EXPECT_EQ(picture, QSize(40, 30)); }
     EXPECT_FALSE(marker) << rows.Fields(0).AsString().toStdString();
     EXPECT_EQ(rows.Fields(3).AsString(), u"T"_s);
     seen.prepend(rows.Fields(0).AsString() + u" | "_s + rows.Fields(1).AsString() + u" | "_s + text);
@@ -286,7 +286,7 @@ TEST(TopicMarkers, TitlesAndPlaces) {
     // Each page-break item now follows its marker, which took the break.
     for (const TTopicMarkerPlace& p : CollectTopicMarkers(*view.RVData(), kIgnore)) {
       EXPECT_TRUE(view.RVData()->GetItem(p.itemNo)->IsParaStart()) << c.name;
-      if (p.itemNo > 0) EXPECT_TRUE(view.RVData()->GetItem(p.itemNo)->PageBreakBefore) << c.name;
+      if (p.itemNo > 0) { EXPECT_TRUE(view.RVData()->GetItem(p.itemNo)->PageBreakBefore) << c.name; }
     }
   }
   rv::TRVStyle style;

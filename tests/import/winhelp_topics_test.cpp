@@ -197,7 +197,7 @@ TEST(WinHelpTopics, FuzzFindingsGiveBalancedPages) {
     const TWinHelpTopicFile topics = ReadWinHelpTopicFile(file.readAll());
     for (const TWinHelpTopicPage& page : topics.Pages) {
       EXPECT_EQ(Depth(page.Rtf), 0) << name.toStdString() << ": " << page.Rtf.right(300).constData();
-      if (page.HasNonscroll) EXPECT_EQ(Depth(page.RtfNonscroll), 0) << name.toStdString();
+      if (page.HasNonscroll) { EXPECT_EQ(Depth(page.RtfNonscroll), 0) << name.toStdString(); }
     }
   }
 }

@@ -176,8 +176,9 @@ TEST_F(HtmlHelpImportRoadTest, DemoComesBackFromItsHhpAndItsChm) {
       // The page's non-scrolling region comes back into its own editor, and
       // the body does not repeat it.
       EXPECT_EQ(back.region, page.region) << page.title.toStdString();
-      if (!page.region.isEmpty() && !page.text.startsWith(page.region))
+      if (!page.region.isEmpty() && !page.text.startsWith(page.region)) {
         EXPECT_FALSE(back.text.startsWith(page.region)) << page.title.toStdString() << ": " << back.text.toStdString();
+      }
     }
     EXPECT_EQ(Pairs(target, beforeKeys), Pairs(demo, beforeKeys));
     EXPECT_TRUE(Pairs(demo, linkPairs).subtract(Pairs(target, linkPairs)).isEmpty())
@@ -239,9 +240,9 @@ TEST_F(HtmlHelpImportRoadTest, WizardImportsIntoANewProjectAndShowsTheFirstPage)
 
   Open();
   bool sawProjectStep = false;
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FILE_NOT_FOUND"_s, {mrYes});
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, {mrYes});
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FILE_NOT_FOUND"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PROJECT_ALREADY_EXISTS"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     d.findChild<QLineEdit*>(u"fldHHP"_s)->setText(source + u"/guide.hhp"_s);
     Shot(&d, "html_help_import_wizard_source");
@@ -338,7 +339,7 @@ TEST_F(HtmlHelpImportRoadTest, SectionEntriesStoreTheirPageOnceAndTheSearchTabSt
         "<param name=\"Local\" value=\"reference.htm\"></OBJECT>\n</UL></BODY></HTML>");
 
   Open();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), source + u"/ref.hhp"_s);
     Click(d, "btnNext");
@@ -447,7 +448,7 @@ TEST_F(HtmlHelpImportRoadTest, SharedFilesAnchorsAndClassesComeThroughToTheCompi
 
   Open();
   // The shared page exists: nothing asks about it.
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), root + u"/proj/help.hhp"_s);
     Click(d, "btnNext");
@@ -619,7 +620,7 @@ TEST_F(HtmlHelpImportRoadTest, OurOwnPopupsAndExpandableParagraphsComeBack) {
   ASSERT_TRUE(QFile::copy(chm.first().absoluteFilePath(), copy));
   Open();
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_YOUR_CHM_HAS_BEEN_DECOMPILED"_s, Ok());
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>(u"fldCHM"_s), copy);
     Click(d, "btnNext");

@@ -307,7 +307,7 @@ TEST_F(ImportLanguageRoadTest, HtmlFilesInOtherLanguagesKeepTheirTextAndNameTheP
       Click(form, "btnNext");
       EXPECT_EQ(form.pc->currentWidget(), form.tsTopics);
       EXPECT_EQ(form.vt->topLevelItemCount(), 1);
-      if (form.vt->topLevelItemCount() > 0) EXPECT_EQ(form.vt->topLevelItem(0)->text(0), row.title);
+      if (form.vt->topLevelItemCount() > 0) { EXPECT_EQ(form.vt->topLevelItem(0)->text(0), row.title); }
       Click(form, "btnNext");
       EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
       form.rbtnCreateProject->click();

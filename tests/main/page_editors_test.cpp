@@ -220,8 +220,9 @@ TEST_F(PageEditorsTest, APagesOwnBackgroundIsDrawnWhenThePageOpens) {
                                << window->PageEditors->rvScroll.Color << " "
                                << view->viewport()->palette().color(QPalette::Base).name().toStdString();
     EXPECT_FALSE(window->PageEditors->Modified());
-    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
       EXPECT_TRUE(window->grab().save(dir + u"/page-own-background-"_s + QString::number(c.id) + u".png"_s));
+    }
   }
 }
 

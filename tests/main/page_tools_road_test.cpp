@@ -534,9 +534,10 @@ TEST_F(PageToolsRoadTest, APageThatLeavesTheContentsLeavesNoClaimInTheLockFile) 
     }
     ASSERT_EQ(Scalar(u"select count(*) from Topics where ID = ?"_s, {page}).toInt(), 0);
     EXPECT_TRUE(claims().filter(QRegularExpression(u"^"_s + claim)).isEmpty()) << claims().join(u'|').toStdString();
-    if (FocusedId() > 0)
+    if (FocusedId() > 0) {
       EXPECT_EQ(claims().filter(QRegularExpression(u"^"_s + QString::number(FocusedId()) + u'=')).size(), 1)
           << claims().join(u'|').toStdString();
+    }
     window->btnSaveProjectClick();
     QString printed;
     EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
@@ -632,7 +633,7 @@ void ExpectReportPreview(ScriptedResponder& dialogs, const QString& saveAs, int&
         if (qGray(drawn.pixel(x, y)) < 100) ++inked;
     EXPECT_FALSE(preview.sbSave->isHidden());
     EXPECT_TRUE(preview.sbPrint->isEnabled());
-    dialogs.Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, TDialogAnswer{mrOk, saveAs});
+    dialogs.Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Path(saveAs));
     QTest::mouseClick(preview.sbSave, Qt::LeftButton);
     return int(mrCancel);
   });
@@ -718,7 +719,7 @@ TEST_F(PageToolsRoadTest, ImagesReportListsAnImageWithItsPagesAndRefreshRebuilds
     dialogs->Expect(TDialogKind::PlainMessage, u"Images Report"_s, Answer(1));
     QTest::mouseClick(d.findChild<QPushButton*>(u"btnRefreshReport"_s), Qt::LeftButton);
     EXPECT_EQ(names->topLevelItemCount(), 1);
-    if (names->topLevelItemCount() == 1) EXPECT_EQ(names->topLevelItem(0)->text(0), u"zeruzi-logo.png"_s);
+    if (names->topLevelItemCount() == 1) { EXPECT_EQ(names->topLevelItem(0)->text(0), u"zeruzi-logo.png"_s); }
     EXPECT_EQ(static_cast<TfrmReportImages&>(d).labTotalMissingNumber->text(), u"0"_s);
     const QList<QTreeWidgetItem*> logoPages = pages->findItems(u"Welcome to Zeruzi"_s, Qt::MatchFixedString);
     EXPECT_EQ(logoPages.size(), 1);

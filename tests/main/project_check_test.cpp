@@ -191,7 +191,7 @@ TEST_F(ProjectCheck, DamageIsNamed) {
     QString printed;
     EXPECT_EQ(Check(copy, printed), c.exitCode) << c.name << "\n" << printed.toStdString();
     EXPECT_TRUE(printed.contains(c.expected)) << c.name << "\n" << printed.toStdString();
-    if (c.exitCode == 1) EXPECT_TRUE(countMatchesLines(printed)) << c.name << "\n" << printed.toStdString();
+    if (c.exitCode == 1) { EXPECT_TRUE(countMatchesLines(printed)) << c.name << "\n" << printed.toStdString(); }
   }
   QString printed;
   EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {u"--check"_s}, home, printed, 60000), 2);

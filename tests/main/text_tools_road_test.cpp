@@ -308,7 +308,7 @@ print("ok")
   dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/Page"_s));
   Item("mnuSavePageAsTemplate")->trigger();
   EXPECT_TRUE(QFileInfo::exists(out + u"/Page.tqt"_s));
-  if (!topEmpty) EXPECT_TRUE(QFileInfo::exists(out + u"/PageNonscroll.tqt"_s));
+  if (!topEmpty) { EXPECT_TRUE(QFileInfo::exists(out + u"/PageNonscroll.tqt"_s)); }
 
   // A folder that cannot be written is reported.
   dialogs->Expect(TDialogKind::SaveFile, u"SaveDialog1"_s, Ok(out + u"/page.html/inside.html"_s));
@@ -638,7 +638,7 @@ TEST_F(TextToolsRoadTest, AddKeywordPicksItsTopicInTheLinkDialog) {
     auto& picker = static_cast<TfrmEditLink&>(d);
     EXPECT_EQ(picker.windowTitle(), u"Pick Topic"_s);
     for (int i = 0; i < picker.pcLink->count(); ++i)
-      if (picker.pcLink->widget(i)->isAncestorOf(picker.vtP)) EXPECT_FALSE(picker.pcLink->isTabVisible(i));
+      if (picker.pcLink->widget(i)->isAncestorOf(picker.vtP)) { EXPECT_FALSE(picker.pcLink->isTabVisible(i)); }
     picker.fldLinkTo->setText(cs);
     return int(mrOk);
   });

@@ -57,7 +57,7 @@ class UnfinishedStartTest : public DemoWindowTest {
 
 TEST_F(UnfinishedStartTest, YesOpensTheProjectAgainAndTheFinishedStartClearsTheMark) {
   LeaveAnUnfinishedStart();
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"_s, {mrYes});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"_s, Yes());
   StartAgain();
   EXPECT_TRUE(QuestionText().contains(project)) << QuestionText().toStdString();
   ASSERT_NE(dm, nullptr);
@@ -71,7 +71,7 @@ TEST_F(UnfinishedStartTest, NoOffersAnotherProjectInstead) {
   ASSERT_TRUE(FileCopy(project, other));
   // A project's languages travel with it in its Translations folder.
   ASSERT_TRUE(WinCopyThisFolder(QFileInfo(project).absolutePath() + u"/Translations"_s, tmp.path() + u"/Translations"_s));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"_s, {mrNo});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_LAST_START_DID_NOT_FINISH_OPENING"_s, No());
   dialogs->ExpectForm(u"TfrmDatabaseProblem"_s, [](QDialog& d) {
     d.findChild<QPushButton*>(u"btnOpen"_s)->click();
     return int(mrNone);

@@ -96,7 +96,7 @@ int CodePageOfCharset(QString name) {
   if (name == u"gb2312"_s) return 936;
   if (name == u"big5"_s) return 950;
   if (name == u"euc-kr"_s) return 949;
-  for (const QString prefix : {u"windows-"_s, u"cp"_s})
+  for (const QString& prefix : {u"windows-"_s, u"cp"_s})
     if (name.startsWith(prefix)) return name.mid(prefix.size()).toInt();
   return -1;
 }
@@ -331,8 +331,9 @@ TEST_F(UnicodeOutputsRoadTest, TextInEveryLanguageReachesEveryOutputAsTyped) {
       sitePages.insert(language.paragraph, text);
       // A page that names no charset is read in whatever the browser
       // guesses: it must hold nothing but ASCII.
-      if (!bytes.contains("charset="))
+      if (!bytes.contains("charset=")) {
         EXPECT_FALSE(std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) << file.toStdString();
+      }
     }
   }
   const QString keywordsDom = chromium ? ChromiumDom(Folder() + u"/Website/TQKeywords.html"_s) : QString();

@@ -458,7 +458,7 @@ TEST_F(VariablesRoadTest, TheManagersBarGivesListsColoursAndPictures) {
     form.vtV->setCurrentItem(form.vtV->findItems(u"[$NOTE]"_s, Qt::MatchExactly).value(0));
     const QImage shown = FirstPicture(*form.rvVDocument->RVData());
     EXPECT_FALSE(shown.isNull());
-    if (!shown.isNull()) EXPECT_EQ(shown.pixelColor(3, 3), QColor(0, 0, 139));
+    if (!shown.isNull()) { EXPECT_EQ(shown.pixelColor(3, 3), QColor(0, 0, 139)); }
     const rv::TRVStyle& style = *form.rvVDocument->Style();
     bool bullet = false;
     for (const rv::TRVListInfo& list : style.ListStyles)

@@ -769,7 +769,7 @@ TEST_F(PagePropertiesWindow, TheRestorePointViewerPreviewsAndRestores) {
         if (auto* found = dynamic_cast<TCondition*>(control->Control.get())) marker = found;
     }
     EXPECT_NE(marker, nullptr);
-    if (marker) EXPECT_EQ(marker->LabelText, u"IF Web"_s);
+    if (marker) { EXPECT_EQ(marker->LabelText, u"IF Web"_s); }
     dialog.resize(900, 460);
     dialog.grab().save(u"/tmp/zeruzi_props_restore_points.png"_s);
     Click(dialog, "btnOK");  // No: stays open
@@ -1043,7 +1043,7 @@ TEST_F(PagePropertiesWindow, AProgramStartedOnAPageOpensItsProjectAndShowsThePag
       ASSERT_NE(focused, nullptr);
       EXPECT_EQ(focused->Data.TableID, c.id);
       // A page that is not there (any more) leaves the first page shown.
-      if (c.id == 3) EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Beta text."_s));
+      if (c.id == 3) { EXPECT_TRUE(window->PageEditors->rvScroll.RVData()->GetPlainText().contains(u"Beta text."_s)); }
     }
     window->grab().save(u"/tmp/zeruzi_props_second_instance_%1.png"_s.arg(QLatin1String(c.name)));
     window->close();
@@ -1123,8 +1123,9 @@ TEST_F(PagePropertiesWindow, TheShippedExpandableParagraphPicturesAreOfferedWith
     EXPECT_EQ(form.fldHiddenImage->text(), u"ParagraphHiddenBallBlue.gif"_s);
     EXPECT_EQ(form.fldVisibleImage->text(), u"ParagraphVisibleBallBlue.gif"_s);
     EXPECT_NE(form.imgHidden->pixmap().toImage(), form.imgVisible->pixmap().toImage());
-    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR"); !dir.isEmpty()) {
       EXPECT_TRUE(dialog.grab().save(dir + u"/expandable-paragraph-pictures.png"_s));
+    }
     return int(mrCancel);
   });
   EXPECT_FALSE(EditExpandableParagraph(*dm, images, {}, window.get()));

@@ -36,7 +36,7 @@ TEST(ShippedPictures, TheParagraphGifsKeepTheirClearBackgroundAndColour) {
       }
     }
     EXPECT_GT(clear, 10);
-    if (p.name.contains(u"ArrowBlue"_s) || p.name.contains(u"BallBlue"_s)) EXPECT_GT(bluish, 5);
+    if (p.name.contains(u"ArrowBlue"_s) || p.name.contains(u"BallBlue"_s)) { EXPECT_GT(bluish, 5); }
   }
 }
 

@@ -593,7 +593,7 @@ TEST_F(ProjectToolsRoadTest, AVariableChangeOnTheCurrentTranslationLeavesTheProj
   dialogs->ExpectForm(u"TfrmFormatGlobalChanges"_s, [](QDialog& d) {
     auto* translation = d.findChild<QRadioButton*>(u"xbxVCurrentTranslation"_s);
     EXPECT_NE(translation, nullptr);
-    if (translation) EXPECT_FALSE(translation->isEnabled()) << "no language is loaded";
+    if (translation) { EXPECT_FALSE(translation->isEnabled()) << "no language is loaded"; }
     EXPECT_TRUE(d.findChild<QRadioButton*>(u"xbxVCurrentProject"_s)->isChecked());
     Click(d, "btnCancel");
     return d.result();
@@ -894,8 +894,9 @@ TEST_F(ProjectToolsRoadTest, MinimumBackupAndRestoreBringTheOldDatabaseBack) {
   backup->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   for (const auto& shown : dialogs->Shown())
-    if (shown.request.textKey == u"IDS_MSG_RESTORE_ALL"_s)
+    if (shown.request.textKey == u"IDS_MSG_RESTORE_ALL"_s) {
       EXPECT_EQ(shown.request.flags & 0xF, int(MB_OKCANCEL)) << "the question says OK or Cancel";
+    }
   ASSERT_TRUE(dm->db->Connected());
   EXPECT_EQ(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), StoredPages().front().title);
   EXPECT_NE(Scalar(u"SELECT Title FROM Topics WHERE ID = ?"_s, {page}).toString(), u"Changed after the backup"_s);

@@ -66,7 +66,7 @@ TEST_F(MovePageTest, MoveTable) {
     EXPECT_EQ(commands->MoveContentsPage(node, c.direction), c.moves);
     EXPECT_EQ(Shape(), QString::fromLatin1(c.shape));
     ExpectRowsFollowTree();
-    if (c.moves) EXPECT_EQ(LevelSequences(node), QString::fromLatin1(c.levelSequences));
+    if (c.moves) { EXPECT_EQ(LevelSequences(node), QString::fromLatin1(c.levelSequences)); }
     // The pages under the moved page keep their parent.
     if (childParent) {
       EXPECT_EQ(Count(QStringLiteral("select ParentID from Topics where ID=:A"), {node->Children().front()->Data.TableID}),

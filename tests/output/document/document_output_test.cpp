@@ -355,7 +355,7 @@ TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
   QFile blocker(tmp.path() + u"/out"_s);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  for (const QString word : {u"pdf"_s, u"rtf"_s}) {
+  for (const QString& word : {u"pdf"_s, u"rtf"_s}) {
     const TCompileResult failed = Compile(word);
     EXPECT_FALSE(failed.ok) << word.toStdString();
     EXPECT_FALSE(failed.message.isEmpty());
@@ -383,7 +383,7 @@ TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
 }
 
 TEST_F(DocumentOutputTest, ATranslationCompileSaysSoAndNeverWritesTheBaseLanguage) {
-  for (const QString word : {u"pdf"_s, u"rtf"_s}) {
+  for (const QString& word : {u"pdf"_s, u"rtf"_s}) {
     TCompileSession session(*module, outputs);
     session.CompileTranslation = true;
     session.TranslationLanguage = u"German"_s;

@@ -167,7 +167,7 @@ TEST_F(PrintedPageTest, ReservedMarkersTakeThePageAndTheClockValuesInEveryDocume
     EXPECT_TRUE(text.contains(u"Cover of "_s + today)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Inside a value: [$TITLE ] and [$Unknown] stay."_s)) << "no marker, no change";
     // The printout's footer is drawn as its pages print, not kept in its document.
-    if (QLatin1String(word) != "printable") EXPECT_TRUE(text.contains(u"Footer of "_s + today)) << text.toStdString();
+    if (QLatin1String(word) != "printable") { EXPECT_TRUE(text.contains(u"Footer of "_s + today)) << text.toStdString(); }
     EXPECT_FALSE(text.contains(u"[$TODAY]"_s, Qt::CaseInsensitive));
     EXPECT_FALSE(text.contains(u"[$HelpID]"_s, Qt::CaseInsensitive));
     if (QLatin1String(word) != "printable") continue;

@@ -141,7 +141,7 @@ TEST_F(LinkedPagesTest, LinksToHeadingsOpenTheFirstPageBelowAndLinksToNoPageAreN
     EXPECT_EQ(addresses.value(u"link%1"_s.arg(c.linkId)).toStdString(), href.toStdString());
     // A link to a page opens a page of the compiled file; the others are named.
     EXPECT_EQ(entries.count(u'/' + href.section(u'#', 0, 0)) == 1, c.nowhere == nullptr) << href.toStdString();
-    if (c.nowhere) EXPECT_TRUE(printed.contains(QString::fromUtf8(c.nowhere))) << printed.toStdString();
+    if (c.nowhere) { EXPECT_TRUE(printed.contains(QString::fromUtf8(c.nowhere))) << printed.toStdString(); }
   }
   EXPECT_TRUE(printed.contains(u"These links lead to no page of the help file"_s)) << printed.toStdString();
   // Links that open a page are not named.
@@ -165,7 +165,7 @@ TEST_F(LinkedPagesTest, TheWindowsCompileNamesTheLinksInItsFinishedMessage) {
   QString shown;
   for (const auto& record : dialogs->Shown()) shown += record.request.text;
   for (const TLinkCase& c : linkCases) {
-    if (c.nowhere) EXPECT_TRUE(shown.contains(QString::fromUtf8(c.nowhere))) << shown.toStdString();
+    if (c.nowhere) { EXPECT_TRUE(shown.contains(QString::fromUtf8(c.nowhere))) << shown.toStdString(); }
   }
   EXPECT_EQ(shown.count(u'\u2192'), 3) << shown.toStdString();
   EXPECT_EQ(shell->Calls.size(), 1);

@@ -288,7 +288,7 @@ TEST_F(PocketPcTest, TextOutsideAsciiReadsTheSameInBothEncodings) {
     const QString text = shown(utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
     EXPECT_TRUE(text.contains(u"Größe"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u">Über Ω</A><BR>"_s)) << text.toStdString();
-    if (utf8) EXPECT_TRUE(text.contains(u"Größe € Ω"_s)) << text.toStdString();
+    if (utf8) { EXPECT_TRUE(text.contains(u"Größe € Ω"_s)) << text.toStdString(); }
   }
 }
 
@@ -420,7 +420,7 @@ TEST_F(PocketPcTest, TopicLinksPointIntoTheFileAndOtherLinksBecomePlainText) {
     const qsizetype opened = page.lastIndexOf(u"<a "_s, at);
     const bool insideLink = opened >= 0 && page.lastIndexOf(u"</a>"_s, at) < opened;
     EXPECT_EQ(insideLink, l.href != nullptr) << page.mid(std::max<qsizetype>(0, at - 80), 80).toStdString();
-    if (l.href) EXPECT_TRUE(page.mid(opened, at - opened).contains(QLatin1String(l.href)));
+    if (l.href) { EXPECT_TRUE(page.mid(opened, at - opened).contains(QLatin1String(l.href))); }
   }
   EXPECT_EQ(page.count(u"<a "_s, Qt::CaseInsensitive), 3) << page.toStdString();
   EXPECT_FALSE(page.contains(u"999"_s));

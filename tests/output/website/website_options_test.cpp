@@ -358,7 +358,7 @@ TEST_F(WebsiteOptionsTest, APreviewClickShowsTheFieldBehindIt) {
     dialog.pcMain->setCurrentWidget(dialog.tsRank);
     QTest::mouseClick(c.part, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(dialog.pcMain->currentWidget(), c.page) << c.part->objectName().toStdString();
-    if (c.field) EXPECT_EQ(dialog.focusWidget(), c.field) << c.part->objectName().toStdString();
+    if (c.field) { EXPECT_EQ(dialog.focusWidget(), c.field) << c.part->objectName().toStdString(); }
   }
 }
 

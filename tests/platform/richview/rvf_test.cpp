@@ -309,9 +309,10 @@ TEST(RVF, InsertionNormalizesAsTheWholeDocumentWould) {
     d.NormalizeItems(true);
     EXPECT_EQ(inserted, shape(d));
     for (int i = 0; i < d.ItemCount(); ++i)
-      if (d.GetItem(i)->Kind() == TRVItemKind::Table)
+      if (d.GetItem(i)->Kind() == TRVItemKind::Table) {
         for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(d.GetItem(i))->MainCells())
           EXPECT_GT(cell->ItemCount(), 0);
+      }
   }
 }
 

@@ -279,7 +279,7 @@ TEST_F(TrImport, RefusedPackagesChangeNeitherDatabase) {
     const QByteArray projectBefore = Hash(path), languageBefore = Hash(language);
     const TTrImportResult result = Import(package);
     EXPECT_EQ(result.outcome, c.outcome);
-    if (*c.argument) EXPECT_EQ(result.argument, QString::fromUtf8(c.argument));
+    if (*c.argument) { EXPECT_EQ(result.argument, QString::fromUtf8(c.argument)); }
     EXPECT_EQ(Hash(path), projectBefore);
     EXPECT_EQ(Hash(language), languageBefore);
   }

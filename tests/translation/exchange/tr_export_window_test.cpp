@@ -261,8 +261,9 @@ TEST_F(TrExportWindow, EachUntickedPartIsLeftOutOfTheXmlSet) {
       if (c.leftOut.isEmpty() || !file.startsWith(c.leftOut)) expected << file;
     EXPECT_LT(expected.size(), c.leftOut.isEmpty() ? all.size() + 1 : all.size()) << "the part was in the full set";
     EXPECT_EQ(written.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
-    if (!c.textGone.isEmpty())
+    if (!c.textGone.isEmpty()) {
       for (const QString& file : written) EXPECT_FALSE(read(folder + u"/"_s + file).contains(c.textGone)) << file.toStdString();
+    }
   }
 }
 

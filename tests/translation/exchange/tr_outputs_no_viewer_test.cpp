@@ -79,7 +79,7 @@ TEST_F(TrOutputsNoViewer, SaysNoProgramShowsTheFileAndOpensItsFolderOnYes) {
     EXPECT_TRUE(dialogs->AllConsumed()) << c.command << Dump(dialogs->Shown());
     ASSERT_EQ(shell->Calls.size(), c.openFolder ? 2 : 1) << c.command;
     EXPECT_EQ(shell->Calls[0].target, file);
-    if (c.openFolder) EXPECT_EQ(QDir(shell->Calls[1].target), QDir(folder));
+    if (c.openFolder) { EXPECT_EQ(QDir(shell->Calls[1].target), QDir(folder)); }
   }
 }
 

@@ -222,7 +222,8 @@ TEST_F(TrSendWindow, RefusalsWriteNothing) {
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(asked, c.fetchAsked);
-    if (asked) EXPECT_EQ(askedFor.toString(), u"https://downloads.example.com/download/international/MasterImport.dat"_s);
+    if (asked) { EXPECT_EQ(askedFor.toString(), u"https://downloads.example.com/download/international/MasterImport.dat"_s);
+    }
     EXPECT_TRUE(shell->Calls.isEmpty());
     ShowTemplates();
   }

@@ -180,7 +180,7 @@ TEST_F(TrXml, TheWholeSetWrittenAndReadBackChangesOnlyTheStatusesTheImportRaises
     EXPECT_TRUE(written.files.contains(u"[Atlas] French Contents.xml"_s));
     EXPECT_TRUE(written.files.contains(u"[Popup] Hint.xml"_s));
     EXPECT_TRUE(written.files.contains(u"[Topic] Basics.xml"_s));  // a heading gets a file too
-    if (zip) EXPECT_EQ(QDir(tmp.path() + u"/xml"_s).entryList(QDir::Files), QStringList{u"French.zip"_s});
+    if (zip) { EXPECT_EQ(QDir(tmp.path() + u"/xml"_s).entryList(QDir::Files), QStringList{u"French.zip"_s}); }
 
     const TTrXmlImportResult read =
         ImportSet(zip ? written.zipPath : tmp.path() + u"/xml"_s, zip);

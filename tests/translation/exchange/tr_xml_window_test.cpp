@@ -143,7 +143,7 @@ TEST_F(TrXmlWindow, WithoutALanguageTheXmlCommandsAreOfferedDisabled) {
     ASSERT_NE(menu, nullptr) << menuName;
     emit menu->aboutToShow();
     for (QAction* action : menu->actions())
-      if (action->objectName().contains(u"XML"_s)) EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+      if (action->objectName().contains(u"XML"_s)) { EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString(); }
   }
 }
 

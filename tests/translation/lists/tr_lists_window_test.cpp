@@ -457,7 +457,7 @@ TEST_F(ProjectStringsWindow, AddEditAndDeleteAProjectString) {
       ask.btnOKClick();
       return ask.result();
     });
-    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_ID_USED_BEFORE"_s, {mrOk});
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_ID_USED_BEFORE"_s, Ok());
   } else {
     dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_EVENING"_s, u"Good evening"_s));
   }
@@ -484,7 +484,7 @@ TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboar
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   const int rows = StringsRows();
   dialogs->ExpectForm(u"TfrmAddString"_s, Type(u"ZZ_TWO"_s, u"Same text"_s));
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_USED_BEFORE"_s, {mrNo});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_USED_BEFORE"_s, No());
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   EXPECT_EQ(StringsRows(), rows);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);

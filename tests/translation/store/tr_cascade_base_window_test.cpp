@@ -192,7 +192,7 @@ TEST_F(CascadeBaseWindow, EverySectionTakesTheOtherTranslationsTexts) {
   for (const TSection& s : sections) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ((s.inProject ? Scalar(s.sql) : ScalarIn(fr, s.sql)).toString().toStdString(), s.expected.toStdString());
-    if (!s.line.isEmpty()) EXPECT_TRUE(log.contains(s.line)) << s.line.toStdString();
+    if (!s.line.isEmpty()) { EXPECT_TRUE(log.contains(s.line)) << s.line.toStdString(); }
   }
   EXPECT_EQ(Hash(it), italianBefore) << "the base translation is only read";
 }

@@ -27,7 +27,7 @@ struct TRevisionPackageSpec {
   QString workFolder;   // scratch folder, emptied first
   QString zipPath;      // where TrRevision.zip is written
   QStringList changes;  // statements on the package's database
-  QList<std::pair<QString, QString>> extraMembers;   // name, content
+  QList<std::pair<QString, QString>> extraMembers{};   // name, content
   bool databaseFirst = true;
 };
 

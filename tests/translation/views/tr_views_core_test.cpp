@@ -67,7 +67,7 @@ TEST(TrSectionRules, EverySectionNamesDistinctControls) {
     for (const TTrSectionRow& row : section->rows) {
       EXPECT_FALSE(names.contains(QLatin1String(row.control))) << row.control;
       names << QLatin1String(row.control);
-      if (row.kind == TTrFieldKind::Size) EXPECT_GT(row.defaultSize, 0) << row.control;
+      if (row.kind == TTrFieldKind::Size) { EXPECT_GT(row.defaultSize, 0) << row.control; }
     }
   }
 }

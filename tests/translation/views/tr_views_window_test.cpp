@@ -760,7 +760,7 @@ TEST_F(TrViewsWindow, TheLinkPromptWarnsOnEmptyAndRemembersTheAnsiBox) {
     auto& prompt = static_cast<TfrmGetTrResponse&>(d);
     EXPECT_EQ(prompt.fldText->text(), u"the page"_s);
     EXPECT_FALSE(prompt.xbxAnsi->isChecked());
-    dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_ENTER_TEXT"_s, {mrOk});
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_PLEASE_ENTER_TEXT"_s, Ok());
     prompt.fldTr->clear();
     prompt.btnOK->click();
     EXPECT_TRUE(prompt.isVisible() || prompt.result() == 0);

@@ -56,7 +56,7 @@ class TrCaptionsWindow : public DemoWindowTest {
   void OpenIn(const QString& language) {
     IniWriteString(plIni.IniFile, u"IDE"_s, u"Language"_s, language);
     Open();
-    if (dm->mw.fldTrLanguage != u"French"_s) ASSERT_FALSE(AddDemoFrench(*dm).isEmpty());
+    if (dm->mw.fldTrLanguage != u"French"_s) { ASSERT_FALSE(AddDemoFrench(*dm).isEmpty()); }
     ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
     window->pcMain->setCurrentWidget(window->tsTranslations);
     QCoreApplication::processEvents();

@@ -511,7 +511,7 @@ TEST_F(TrNavWindow, PrintTranslationListPrintsTheRowsAsShown) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     for (const QString& expected : c.expected) EXPECT_TRUE(printed.contains(expected)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"Translated Title"_s)) << printed.toStdString();
-    if (n == 2) EXPECT_FALSE(printed.contains(u"FR Welcome"_s)) << printed.toStdString();
+    if (n == 2) { EXPECT_FALSE(printed.contains(u"FR Welcome"_s)) << printed.toStdString(); }
   }
 }
 

@@ -727,7 +727,7 @@ TEST_F(TrPagesWindow, ProtectedLinksAndUnprotectedEditing) {
   unprotect->trigger();
   EXPECT_FALSE(IniReadBool(plIni.IniFile, u"Translations"_s, u"AllowUnprotectedEditing"_s));
   for (const rv::TFontInfo& style : pages->rvTrScroll.Style()->TextStyles)
-    if (style.Jump) EXPECT_EQ(style.Protection, kProtectedLink);
+    if (style.Jump) { EXPECT_EQ(style.Protection, kProtectedLink); }
 }
 
 // Contents and Popups: the page being left is asked about first (Cancel keeps
