@@ -6,8 +6,8 @@ namespace zeruzi {
 QString WS_PROJECTS_FOLDER;
 QString S_DIAGNOSTIC_LOG_FILE;
 QString WS_TEMPFILE;
-std::unique_ptr<QStringList> SL_UI_TEXTS;
-std::unique_ptr<QStringList> SL_UI_TEXTS_ENGLISH;
+std::unique_ptr<TUITextTable> SL_UI_TEXTS;
+std::unique_ptr<TUITextTable> SL_UI_TEXTS_ENGLISH;
 QString WS_LOGIN_NAME;
 QString S_USER_NAME;
 int I_V5_CURRENTLY_LOADED_TOPIC_ID = 0;

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "app/ui_text_table.h"
+
 namespace zeruzi {
 
 // The projects-and-settings folder, ending with a separator.
@@ -22,8 +24,8 @@ extern QString WS_TEMPFILE;
 // The UI text tables: lines "KEY=text" as stored. They exist from
 // CreateUITextTables (main window creation) to FreeUITextTables; lookups made
 // while they do not exist fail as the lookups describe.
-extern std::unique_ptr<QStringList> SL_UI_TEXTS;
-extern std::unique_ptr<QStringList> SL_UI_TEXTS_ENGLISH;
+extern std::unique_ptr<TUITextTable> SL_UI_TEXTS;
+extern std::unique_ptr<TUITextTable> SL_UI_TEXTS_ENGLISH;
 extern QString WS_LOGIN_NAME;
 extern QString S_USER_NAME;
 extern int I_V5_CURRENTLY_LOADED_TOPIC_ID;

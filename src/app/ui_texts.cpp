@@ -27,12 +27,12 @@ QString ResourcePath(const QString& language) {
   return QStringLiteral(":/translations/") + language.toUpper() + QStringLiteral(".txt");
 }
 
-QStringList& CurrentTable() {
+TUITextTable& CurrentTable() {
   if (!SL_UI_TEXTS) throw std::runtime_error("the UI text table does not exist");
   return *SL_UI_TEXTS;
 }
 
-QStringList& EnglishTable() {
+TUITextTable& EnglishTable() {
   if (!SL_UI_TEXTS_ENGLISH) throw std::runtime_error("the English UI text table does not exist");
   return *SL_UI_TEXTS_ENGLISH;
 }
@@ -67,8 +67,8 @@ QStringList UILanguageNames() {
 }
 
 void CreateUITextTables() {
-  SL_UI_TEXTS = std::make_unique<QStringList>();
-  SL_UI_TEXTS_ENGLISH = std::make_unique<QStringList>();
+  SL_UI_TEXTS = std::make_unique<TUITextTable>();
+  SL_UI_TEXTS_ENGLISH = std::make_unique<TUITextTable>();
 }
 
 void FreeUITextTables() {
@@ -167,7 +167,7 @@ QStringList UITextInEveryLanguage(const QString& key) {
 void LoadEnglish() {
   LogMessageSafe(QStringLiteral("LoadEnglish BEGIN"));
   try {
-    QStringList& english = EnglishTable();
+    TUITextTable& english = EnglishTable();
     english = ReadUITextResource(ReadResource(kEnglish), kEnglish);
     LogMessageSafe(QStringLiteral("LoadEnglish END"));
   } catch (const std::exception& e) {
@@ -187,8 +187,8 @@ QString UITextValue(const QStringList& table, const QString& key) {
 QString GetUIText(const QString& key) {
   QString result = kUnknown;
   try {
-    result = UITextValue(CurrentTable(), key);
-    if (result.isEmpty() || result == kUnknown) result = UITextValue(EnglishTable(), key);
+    result = CurrentTable().Value(key);
+    if (result.isEmpty() || result == kUnknown) result = EnglishTable().Value(key);
   } catch (const std::exception& e) {
     LogMessageSafe(QStringLiteral("GetUIText ") + key + QStringLiteral(": ") + QString::fromUtf8(e.what()));
   }
@@ -199,7 +199,7 @@ QString CountedKey(const QString& key, qint64 count) {
   if (count != 1) return key;
   const QString one = key + QStringLiteral("_ONE");
   try {
-    if (!UITextValue(CurrentTable(), one).isEmpty() || !UITextValue(EnglishTable(), one).isEmpty()) return one;
+    if (!CurrentTable().Value(one).isEmpty() || !EnglishTable().Value(one).isEmpty()) return one;
   } catch (const std::exception& e) {
     LogMessageSafe(QStringLiteral("CountedKey ") + key + QStringLiteral(": ") + QString::fromUtf8(e.what()));
   }
@@ -209,7 +209,7 @@ QString CountedKey(const QString& key, qint64 count) {
 QString GetUITextOrDefault(const QString& key, const QString& def) {
   QString result;
   try {
-    result = UITextValue(CurrentTable(), key);
+    result = CurrentTable().Value(key);
   } catch (const std::exception& e) {
     LogMessageSafe(QStringLiteral("GetUITextOrDefault ") + key + QStringLiteral(": ") + QString::fromUtf8(e.what()));
   }
@@ -238,7 +238,7 @@ QString WithoutAcceleratorMark(const QString& caption) {
 QString LoadStrWV(const QString& key, const QString& argument) {
   QString result = kUnknown;
   try {
-    QString text = UITextValue(CurrentTable(), key);
+    QString text = CurrentTable().Value(key);
     QString arg = argument;
     if (arg.startsWith(QLatin1String("IDS_"))) {
       try {

@@ -184,6 +184,13 @@ class TPageEditorCore {
   void mnuConvertToUnicodeClick();
 
   bool IsReadOnly() const;
+  // Runs work, which loads, changes and saves pages through this core, with
+  // editors of its own in place of the window's: each page goes through the
+  // usual load and save, but the visible editors keep the page they show and
+  // are not laid out again for every page. The steps of the page on show are
+  // kept as leaving it keeps them; afterwards no page counts as loaded, so the
+  // next selection loads the shown page afresh, with whatever work saved in it.
+  void WorkOnPagesUnseen(const std::function<void()>& work);
   // The editors and hooks the main window gave.
   const TPageWindow& Editors() const { return window; }
   // Runs after a document was read into an editor: pictures of page images

@@ -98,6 +98,29 @@ void TPageEditorCore::ShowNotice(TPageNotice notice) {
 
 void TPageEditorCore::ForgetLoadedPage() { I_V5_CURRENTLY_LOADED_TOPIC_ID = -1; }
 
+void TPageEditorCore::WorkOnPagesUnseen(const std::function<void()>& work) {
+  if (!PopupInEditors) KeepUndoOfLoadedPage();
+  rv::TRichViewEdit unseenScroll, unseenNonscroll;
+  rv::TRichViewEdit* const shownScroll = window.rvScroll;
+  rv::TRichViewEdit* const shownNonscroll = window.rvNonscroll;
+  const auto restore = qScopeGuard([this, shownScroll, shownNonscroll] {
+    window.rvScroll = shownScroll;
+    window.rvNonscroll = shownNonscroll;
+    I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+    I_CURRENT_POPUP_ID = -1;
+    BO_RV_MODIFIED = false;
+  });
+  window.rvScroll = shownScroll ? &unseenScroll : nullptr;
+  window.rvNonscroll = shownNonscroll ? &unseenNonscroll : nullptr;
+  for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll})
+    if (editor) editor->OnChange = [this](rv::TCustomRichViewEdit*) { rvScrollChange(); };
+  // The editors of its own hold nothing yet: the first page is loaded, even
+  // the one on show.
+  I_V5_CURRENTLY_LOADED_TOPIC_ID = -1;
+  I_CURRENT_POPUP_ID = -1;
+  work();
+}
+
 TConditionLook LookUpCondition(zdb::TDataSet& rows, const QString& caption) {
   TConditionLook look;
   try {

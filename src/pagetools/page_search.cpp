@@ -84,6 +84,10 @@ int ReplaceAllInEditor(rv::TCustomRichViewEdit& editor, const TTextSearch& searc
   rv::TRVESearchOptions options = rv::rvseoDown;
   if (search.MatchCase) options |= rv::rvseoMatchCase;
   if (search.WholeWord) options |= rv::rvseoWholeWord;
+  // A replacement on one line is made in one edit of the whole page: one undo
+  // step and one update of the view, however many matches the page holds.
+  if (!replaceWith.contains(QLatin1Char('\r')) && !replaceWith.contains(QLatin1Char('\n')))
+    return editor.ReplaceAllText(search.Text, replaceWith, options);
   editor.SetSelectionBounds(0, 0, 0, 0);
   int count = 0;
   // A replacement that holds the find text is passed over: the search goes on after it.
@@ -102,10 +106,12 @@ int ReplaceInPageEditors(const TPageWindow& editors, bool popup, const TTextSear
   return made;
 }
 
-TReplaceAllResult RunOverPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, const QList<int>& ids,
-                               const std::function<bool(int id)>& wanted, const TPageWork& work,
-                               const std::function<bool(int done, int total)>& progress) {
-  TReplaceAllResult result;
+namespace {
+
+// The walk of RunOverPages, in the page core's own editors.
+void WalkPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, const QList<int>& ids,
+               const std::function<bool(int id)>& wanted, const TPageWork& work,
+               const std::function<bool(int done, int total)>& progress, TReplaceAllResult& result) {
   for (int i = 0; i < ids.size(); ++i) {
     const int id = ids[i];
     const auto titleOf = [&db, popups](int pageId) {
@@ -142,6 +148,15 @@ TReplaceAllResult RunOverPages(TPageEditorCore& core, zdb::TADOConnection& db, b
     result.Replacements += made;
     ++result.PagesChanged;
   }
+}
+
+}  // namespace
+
+TReplaceAllResult RunOverPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, const QList<int>& ids,
+                               const std::function<bool(int id)>& wanted, const TPageWork& work,
+                               const std::function<bool(int done, int total)>& progress) {
+  TReplaceAllResult result;
+  core.WorkOnPagesUnseen([&] { WalkPages(core, db, popups, ids, wanted, work, progress, result); });
   return result;
 }
 

@@ -51,9 +51,11 @@ using TPageHoldsText = std::function<bool(int id, const TTextSearch& search)>;
 int NextPageWithText(const TPageHoldsText& holds, const QList<int>& order, int fromIndex, bool up,
                      const TTextSearch& search, const std::function<bool()>& progress = {});
 
-// Replaces every hit in the editor's document, from its start, each through
-// the editor's own insertion (so undo and styles behave as when typed).
-// keepGoing is asked before each replacement; false stops. Returns how many.
+// Replaces every hit in the editor's document, from its start. A replacement
+// on one line is one edit of the document (one undo step, the replaced text
+// keeping its item's look); one with line breaks goes through the editor's
+// own insertion hit by hit, keepGoing asked before each (false stops).
+// Returns how many.
 int ReplaceAllInEditor(rv::TCustomRichViewEdit& editor, const TTextSearch& search, const QString& replaceWith,
                        const std::function<bool()>& keepGoing = {});
 
@@ -76,7 +78,9 @@ using TPageWork = std::function<int(const TPageWindow& editors, bool popup)>;
 
 // Walks the pages ids (topics, or popups) through the page core: each page
 // wanted accepts is loaded, work changes it in its editors, and a changed
-// page is saved by the core's normal save. Read-only pages are skipped and
+// page is saved by the core's normal save. The walk uses the core's own
+// editors, not the visible ones (WorkOnPagesUnseen): the caller shows the
+// author's page again afterwards. Read-only pages are skipped and
 // named. progress(done, total) is asked before each page; false cancels.
 TReplaceAllResult RunOverPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, const QList<int>& ids,
                                const std::function<bool(int id)>& wanted, const TPageWork& work,

@@ -71,6 +71,25 @@ TEST(ReadUITextResource, BadInputFallsBackAndIsLogged) {
   }
 }
 
+// A lookup answers from the table as it is now, whatever changed it since the
+// last lookup: a line put in front, a line edited in place, the whole table
+// assigned, a key met twice (the first line wins), any case.
+TEST_F(UITextsTest, LookupsFollowEveryChangeOfTheTable) {
+  Tables({u"IDS_A=first"_s, u"IDS_B=bee"_s, u"IDS_A=second"_s}, {});
+  EXPECT_EQ(GetUIText(u"ids_a"_s), u"first"_s);
+  EXPECT_EQ(GetUIText(u"IDS_B"_s), u"bee"_s);
+  SL_UI_TEXTS->prepend(u"ids_b=in front"_s);
+  EXPECT_EQ(GetUIText(u"IDS_B"_s), u"in front"_s);
+  (*SL_UI_TEXTS)[1] = u"IDS_A=edited"_s;
+  EXPECT_EQ(GetUIText(u"IDS_A"_s), u"edited"_s);
+  *SL_UI_TEXTS = {u"IDS_C=new table"_s};
+  EXPECT_EQ(GetUIText(u"IDS_C"_s), u"new table"_s);
+  EXPECT_EQ(GetUITextOrDefault(u"IDS_A"_s, u"gone"_s), u"gone"_s);
+  SL_UI_TEXTS->removeFirst();
+  SL_UI_TEXTS->append(u"IDS_C=appended"_s);
+  EXPECT_EQ(GetUIText(u"IDS_C"_s), u"appended"_s);
+}
+
 TEST_F(UITextsTest, GetUITextFallsBackToEnglish) {
   Tables({u"IDS_A=Current"_s, u"IDS_B=Unknown"_s, u"IDS_C="_s, u"IDS_E="_s, u"IDS_F=x=y"_s},
          {u"IDS_A=English A"_s, u"IDS_B=English B"_s, u"IDS_C=English C"_s, u"IDS_D=English D"_s});

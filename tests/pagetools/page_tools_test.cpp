@@ -24,6 +24,10 @@
 #include "pages/page_editor_core.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvstyle.h"
+#include "platform/richview/rvtable.h"
 #include "store/store_fixture.h"
 
 namespace zeruzi {
@@ -141,6 +145,87 @@ TEST_F(PageToolsTest, ReplaceAllStopsWhenCancelled) {
   EXPECT_TRUE(result.Cancelled);
   EXPECT_EQ(result.Replacements, 1);
   EXPECT_EQ(StoredTexts().value(2), u"foo"_s);
+}
+
+// Replace All over the project works on the pages without the editors on
+// show: they keep the author's page as it was shown, are not laid out again
+// for every page, and no page counts as loaded afterwards, so the next
+// selection loads the shown page afresh with what the walk saved in it.
+TEST_F(PageToolsTest, ReplaceAllOverPagesLeavesTheShownEditorsAlone) {
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  AddTopic(1, 0, u"One"_s, u"a foo here"_s);
+  AddTopic(2, 0, u"Two"_s, u"the shown foo"_s, u"region foo"_s);
+  AddTopic(3, 0, u"Three"_s, u"foo and foo"_s);
+  module->CloseProjectDatabase();
+  OpenWithCore();
+  core->LoadTopicById(2);
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 2);
+  ASSERT_EQ(rvScroll.RVData()->GetPlainText(), u"the shown foo"_s);
+  int updates = 0;
+  for (rv::TRichViewEdit* editor : {&rvScroll, &rvNonscroll})
+    editor->OnViewUpdate = [&updates](rv::TCustomRichView*) { ++updates; };
+
+  const TReplaceAllResult result =
+      ReplaceAllInPages(*core, *module->db, false, {1, 2, 3}, {u"foo"_s, false, false}, u"bar"_s);
+  EXPECT_EQ(result.Replacements, 5);
+  EXPECT_EQ(result.PagesChanged, 3);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(rvScroll.RVData()->GetPlainText(), u"the shown foo"_s);
+  EXPECT_EQ(rvNonscroll.RVData()->GetPlainText(), u"region foo"_s);
+  EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, -1);
+  const QStringList texts = StoredTexts();
+  EXPECT_EQ(texts.value(2), u"the shown bar"_s);
+  EXPECT_EQ(texts.value(3), u"region bar"_s);
+  EXPECT_EQ(texts.value(4), u"bar and bar"_s);
+  core->LoadTopicById(2);
+  EXPECT_EQ(rvScroll.RVData()->GetPlainText(), u"the shown bar"_s);
+}
+
+// Replace All in one page is one edit: the view is told once, however many
+// hits the page holds (a table cell's among them), and one undo step brings
+// the whole page back. Text that may not be changed keeps its hits.
+TEST(ReplaceAllInEditor, OneEditOneUpdateOneUndoStep) {
+  rv::TRichViewEdit editor;
+  rv::TRVStyle& style = *editor.Style();
+  rv::TFontInfo locked = style.TextStyles[0];
+  locked.Protection = rv::rvprModifyProtect;
+  const int lockedStyle = style.AddTextStyle(locked);
+  rv::TCustomRVData& d = *editor.RVData();
+  d.AddNL(u"Cat, cat and a category."_s, 0, 0);
+  d.AddNL(u"The cat sat; "_s, 0, 0);
+  d.Add(u"a fixed cat"_s, lockedStyle);
+  auto table = std::make_unique<rv::TRVTableItemInfo>(1, 2);
+  table->Cells(0, 0)->SetItemText(0, u"cell cat"_s);
+  table->Cells(0, 1)->SetItemText(0, u"no hit"_s);
+  d.AddItem(std::move(table));
+  d.AddNL(u"cat"_s, 0, 0);
+  editor.Format();
+  const QString before = d.GetPlainText();
+  int updates = 0;
+  editor.OnViewUpdate = [&updates](rv::TCustomRichView*) { ++updates; };
+  const struct {
+    const char* name;
+    TTextSearch search;
+    int made;
+    QString text;
+  } cases[] = {
+      {"any case", {u"cat"_s}, 6, u"dog, dog and a dogegory.\r\nThe dog sat; a fixed cat"_s},
+      {"whole words of that case", {u"cat"_s, true, true}, 4, u"Cat, dog and a category.\r\nThe dog sat; a fixed cat"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    updates = 0;
+    EXPECT_EQ(ReplaceAllInEditor(editor, c.search, u"dog"_s), c.made);
+    EXPECT_EQ(updates, 1);
+    const QString after = d.GetPlainText();
+    EXPECT_TRUE(after.startsWith(c.text)) << after.toStdString();
+    EXPECT_TRUE(after.contains(u"cell dog"_s)) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(u"dog"_s)) << after.toStdString();
+    EXPECT_TRUE(editor.Modified);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(d.GetPlainText(), before);
+    EXPECT_FALSE(editor.CanUndo());
+  }
 }
 
 TEST_F(PageToolsTest, FindNextPassesTwoThousandPagesWithoutAHit) {

@@ -141,9 +141,13 @@ void TPocketPcCompiler::DeletePopupLinks(rv::TCustomRichView& editor, rv::TCusto
 }
 
 void TPocketPcCompiler::InstallHandlers(rv::TCustomRichView& editor) {
-  editor.OnURLNeeded = [this](rv::TCustomRichView* sender, int id, QString& url) {
+  // The writer names the link's item, so its tag is read there instead of
+  // being found by a walk of the page from its start for every link.
+  editor.OnWriteHyperlink = [this](rv::TCustomRichView* sender, int id, rv::TCustomRVData* data, int itemNo,
+                                   rv::TRVSaveFormat, QString& url, QString&) {
     try {
-      url = LinkUrl(sender->GetJumpTag(id));
+      url = LinkUrl(data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemTag(itemNo)
+                                                                       : sender->GetJumpTag(id));
     } catch (const std::exception& e) {
       MainLog().LogError(QStringLiteral("rvPPCURLNeeded exception: ") + QString::fromUtf8(e.what()));
     }

@@ -19,6 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvcontrol.h"
+#include "platform/richview/rvdata.h"
 #include "platform/sys/paths.h"
 #include "store/tq_dm.h"
 
@@ -197,9 +198,14 @@ QString TWinHelpCompiler::ComponentRtf(const rv::TRVControl& control) {
 }
 
 void TWinHelpCompiler::InstallWriterEvents(rv::TCustomRichView& view) {
-  view.OnURLNeeded = [this](rv::TCustomRichView* sender, int id, QString& url) {
+  // The writer names the link's item: its tag is read there, not found by a
+  // walk of the whole file's document from its start for every link.
+  view.OnWriteHyperlink = [this](rv::TCustomRichView* sender, int id, rv::TCustomRVData* data, int itemNo,
+                                 rv::TRVSaveFormat, QString& url, QString&) {
     bool isNumber = false;
-    const int linkId = sender->GetJumpTag(id).toInt(&isNumber);
+    const QString tag =
+        data && itemNo >= 0 && itemNo < data->ItemCount() ? data->GetItemTag(itemNo) : sender->GetJumpTag(id);
+    const int linkId = tag.toInt(&isNumber);
     url = isNumber ? LinkCode(linkId) : QStringLiteral(" ");
   };
   view.OnSaveComponentToFile = [this](rv::TCustomRichView*, const QString&, rv::TRVControl* control,

@@ -9,6 +9,7 @@
 #include "platform/richview/rvtable.h"
 
 #include <QBuffer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -662,6 +663,89 @@ bool TCustomRichViewEdit::SearchText(const QString& text, TRVESearchOptions opti
     }
   }
   return false;
+}
+
+int TCustomRichViewEdit::ReplaceAllText(const QString& text, const QString& replacement, TRVESearchOptions options) {
+  if (text.isEmpty()) return 0;
+  FixCaret();
+  const Qt::CaseSensitivity cs = (options & rvseoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const bool whole = options & rvseoWholeWord;
+  TCustomRVData& root = *RVData();
+  // The new texts are worked out first, so a document without the text is
+  // left as it is: no undo step, no change mark.
+  struct TChange {
+    TCustomRVData* Data;
+    int ItemNo;
+    QString Text;
+    int CaretOffset;
+  };
+  std::vector<TChange> changes;
+  int count = 0;
+  std::vector<TTextEntry> entries;
+  int pos = 0;
+  CollectText(root, pos, entries);
+  for (const TTextEntry& e : entries) {
+    if ((ItemProtection(*e.Data, e.ItemNo) & rvprModifyProtect) || ParagraphReadOnly(*e.Data, e.ItemNo)) continue;
+    QString s = TextAt(*e.Data, e.ItemNo)->Text;
+    int made = 0;
+    qsizetype at = 0, end = 0;
+    // As a search from the caret after each replacement goes: on after the
+    // replacement, so a replacement holding the text is passed over, and a
+    // whole word is judged against the text as it is by then.
+    while ((at = s.indexOf(text, at, cs)) >= 0) {
+      if (whole && !WholeWordAt(s, at, text.size())) {
+        ++at;
+        continue;
+      }
+      s.replace(at, text.size(), replacement);
+      at += replacement.size();
+      end = at;
+      ++made;
+    }
+    if (made == 0) continue;
+    changes.push_back({e.Data, e.ItemNo, std::move(s), int(end)});
+    count += made;
+  }
+  if (changes.empty()) return 0;
+  // One undo step over the stretch of top-level paragraphs the changes lie in
+  // (a change in a cell counts as its table).
+  const auto topItem = [&root](TCustomRVData* data, int itemNo) {
+    const TRVPosition lifted = LiftTo({data, itemNo, 0}, &root, false);
+    return lifted.Data == &root ? lifted.ItemNo : -1;
+  };
+  int first = topItem(changes.front().Data, changes.front().ItemNo);
+  int last = topItem(changes.back().Data, changes.back().ItemNo);
+  const int itemCount = root.ItemCount();
+  if (FState->GroupDepth > 0 && !FState->GroupRecorded) {
+    if (!BeginEdit(EditContainer())) return 0;
+  } else {
+    if (FTop->ReadOnly) {
+      Refused();
+      return 0;
+    }
+    if (first < 0 || last < 0) {
+      first = 0;
+      last = itemCount - 1;
+    }
+    while (first > 0 && !root.GetItem(first)->IsParaStart()) --first;
+    int after = last + 1;
+    while (after < itemCount && !root.GetItem(after)->IsParaStart()) ++after;
+    FState->Pending = Snapshot(&root, first, itemCount - after);
+    FState->PendingTyping = false;
+  }
+  QSet<TCustomRVData*> emptied;
+  for (TChange& change : changes) {
+    TextAt(*change.Data, change.ItemNo)->Text = change.Text;
+    if (change.Text.isEmpty()) emptied.insert(change.Data);
+  }
+  const TChange& lastChange = changes.back();
+  const TCustomRVItemInfo* caretItem = lastChange.Data->GetItem(lastChange.ItemNo);
+  for (TCustomRVData* data : emptied) NormalizeEdited(*data);
+  const int caretNo = IndexOf(*lastChange.Data, caretItem);
+  FState->Caret = caretNo >= 0 ? TRVPosition{lastChange.Data, caretNo, lastChange.CaretOffset}
+                               : TRVPosition{lastChange.Data, 0, 0};
+  FState->Anchor = FState->Caret;
+  return EndEdit(true) ? count : 0;
 }
 
 // ---------------------------------------------------------------- deletion

@@ -134,6 +134,12 @@ class TCustomRichViewEdit : public TCustomRichView {
 
   // ------------------------------------------------------------ editing
   bool SearchText(const QString& text, TRVESearchOptions options);
+  // Replaces every match of text in the document (as SearchText finds them
+  // from the start, down) with replacement, which holds no line break, as one
+  // edit: one undo step and one update of the view. Text that may not be
+  // changed is passed over. The caret ends after the last replacement. The
+  // number of replacements made.
+  int ReplaceAllText(const QString& text, const QString& replacement, TRVESearchOptions options);
   bool InsertText(const QString& text);
   bool InsertTextW(const QString& text) { return InsertText(text); }
   bool InsertTextA(const QByteArray& text);

@@ -67,10 +67,12 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
   out.Doc = std::make_unique<QTextDocument>();
   out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
   out.Doc->setDocumentMargin(0);
-  out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
-  out.Mirror->Rebuild();
+  // The page size first: the mirror's edit lays the document out when it
+  // ends, and at another width the whole layout would be made twice.
   if (pageHeight > 0) out.Doc->setPageSize(QSizeF(width, pageHeight));
   else out.Doc->setTextWidth(width);
+  out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
+  out.Mirror->Rebuild();
   out.Doc->documentLayout()->documentSize();  // lays the document out now
   return out;
 }
