@@ -769,8 +769,46 @@ void THtmlHelpCompiler::GetAutoBrowseBeforeAndAfter(int pageId, QString& before,
   after = found == FBrowse.constEnd() ? QString() : found->second;
 }
 
+void THtmlHelpCompiler::RemoveLeftOutPageFiles() {
+  // Files this compile writes or keeps under the same name stay: the pages it
+  // writes, the outside files pages stand for, the popup pages and the home page.
+  QSet<QString> kept;
+  const auto key = [](const QString& name) { return QString(name).replace(u'\\', u'/').toLower(); };
+  const auto keep = [&](const QString& name) { kept.insert(key(name)); };
+  for (const THtmlHelpPage& page : FTree.nodes) {
+    const QString target = CompiledTarget(page);
+    if (!target.isEmpty()) keep(target);
+  }
+  try {
+    auto popups = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLeftOutPopups"));
+    popups->SetConnection(dm.db);
+    popups->SetCommandText(QStringLiteral("select ContextString from Popups"));
+    popups->Open();
+    for (popups->First(); !popups->Eof(); popups->Next())
+      keep(popups->FieldByName(QStringLiteral("ContextString")).AsString() + FExtension);
+  } catch (const std::exception& e) {
+    // Without the popups' names no file is known to be free to go.
+    MainLog().LogError(QStringLiteral("RemoveLeftOutPageFiles exception: ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!FWebsiteHomePage.isEmpty()) keep(FWebsiteHomePage);
+  for (const THtmlHelpPage& page : FTree.nodes) {
+    if (!page.revised && !IsOutputExcluded(page)) continue;
+    TPropertyStore store;
+    store.LoadFromStoredBytes(page.properties);
+    if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) continue;  // the author's own file
+    const QString name = page.contextString + FExtension;
+    if (page.contextString.trimmed().isEmpty() || !IsSafeRelativePath(name) || kept.contains(key(name))) continue;
+    const QString file = PageFile(page.contextString);
+    if (!QFileInfo(file).isFile()) continue;
+    if (QFile::remove(file)) MainLog().LogMessage(QStringLiteral("Removed the page file of a page left out: ") + file);
+    else MainLog().LogError(QStringLiteral("Could not remove the page file of a page left out: ") + file);
+  }
+}
+
 bool THtmlHelpCompiler::RunPagePass() {
   FOwnLinksLoaded = false;
+  RemoveLeftOutPageFiles();
   if (Options.addBrowseButtons) {
     MainLog().LogMessage(QStringLiteral("Preparing BrowseSequences"));
     PrepareBrowseSequences();
