@@ -831,13 +831,16 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString htmlHeader = WebsiteMode ? WebsiteHeadText()
                                          : UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
   // A site page opened on its own reloads inside the site's frameset, which then shows it.
+  // The frames are compared as windows: reading another frame's address
+  // throws when the site is opened from disk, where every file is an origin
+  // of its own.
   QString websiteReload;
   if (WebsiteMode && dm.GetProjectProperty(ProjectProp::WebForceFrameSet) != QLatin1String("No")) {
     QString home = FWebsiteHomePage;
     home.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(QStringLiteral("</"), QStringLiteral("<\\/"));
     websiteReload = QStringLiteral("<script type=\"text/JavaScript\" language=\"JavaScript\">\r\n"
                                    "<!-- If this page is displayed outside of the Website Help Frameset, then reload in the Frame set\r\n"
-                                   "if (parent.location.href == self.location.href)\r\n"
+                                   "if (parent == self)\r\n"
                                    "{location.href = \"") + home +
                     QStringLiteral("?\"+extractFileNameWithoutKnownExtension(location.href);}\r\n//--></script>\r\n");
   }
