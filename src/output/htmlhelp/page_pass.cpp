@@ -816,7 +816,7 @@ bool THtmlHelpCompiler::RunPagePass() {
   // Hints of the browse buttons: the reserved variables, else the UI texts.
   const auto hint = [this](const QString& variable, const QString& key) {
     QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
-    if (text.isEmpty() || text == variable) text = GetUIText(key);
+    if (text.isEmpty() || text == variable) text = ReaderUIText(FLanguage, key);
     return EscapeHtml(text);
   };
   const QString previousHint = hint(QStringLiteral("[$PREVIOUS_TOPIC_HINT]"), QStringLiteral("IDS_PREVIOUS_TOPIC"));

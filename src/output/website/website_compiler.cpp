@@ -143,7 +143,7 @@ bool TWebsiteCompiler::SaveText(const QString& path, const QString& text, bool u
 QString TWebsiteCompiler::LabelText(const QString& variable, const QString& fallbackKey) const {
   QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
   if (text == variable) text.clear();
-  if (text.trimmed().isEmpty()) text = GetUIText(fallbackKey);
+  if (text.trimmed().isEmpty()) text = ReaderUIText(FLanguage, fallbackKey);
   text.remove(u'&');  // the UI texts carry their accelerator marks
   return text;
 }
