@@ -400,7 +400,8 @@ void TWebsiteCompiler::FillContentsScripts() {
       const QString font = FRow.Text("CopyrightFont").trimmed();
       const QString face = font.isEmpty() ? QStringLiteral("Verdana") : font;
       QString block = QStringLiteral("<hr>\\n\\r <div style=\"font-family: ") + HtmlText(face) + QStringLiteral(", ") +
-                      QString::fromLatin1(CssGenericFontFamily(face)) + QStringLiteral("; font-size:") + PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +
+                      QString::fromLatin1(CssGenericFontFamily(face)) + QStringLiteral("; font-size:") +
+                      PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +
                       HtmlText(FRow.Text("CopyrightColor")) + QStringLiteral("\">\\n\\r ") + JsStringText(HtmlText(copyright)) +
                       QStringLiteral("\\n\\r  </div>");
       block.replace(u'"', u'\'');
