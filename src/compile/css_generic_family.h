@@ -1,7 +1,7 @@
 // css_generic_family.h
 //
 // The generic family CSS names after a font. Kept apart from the text
-// helpers' header, whose colour type clashes with the settings' own, so the
+// routines' header, whose colour type clashes with the settings' own, so the
 // outputs that write style sheets of their own can use it.
 #pragma once
 
