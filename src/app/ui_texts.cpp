@@ -143,6 +143,21 @@ QString UITextOfLanguage(const QString& language, const QString& key) {
   }
 }
 
+QString ReaderUIText(const QString& translationLanguage, const QString& key) {
+  if (!translationLanguage.isEmpty()) {
+    QString letters;
+    for (const QChar c : translationLanguage)
+      if (c.isLetter()) letters += c;
+    for (const QString& language : UILanguageNames()) {
+      if (!letters.startsWith(language, Qt::CaseInsensitive)) continue;
+      const QString text = UITextOfLanguage(language, key);
+      if (!text.isEmpty()) return text;
+      break;
+    }
+  }
+  return GetUIText(key);
+}
+
 QStringList UITextInEveryLanguage(const QString& key) {
   static const QHash<QString, QStringList> texts = [] {
     QHash<QString, QStringList> all;

@@ -44,6 +44,12 @@ QString UITextValue(const QStringList& table, const QString& key);
 // the key is unknown.
 QString UITextOfLanguage(const QString& language, const QString& key);
 
+// A text a reader of a translated output meets (a search page's words, a
+// button's hint): the text in the UI language the translation's language
+// names ("French (Canada)" reads the French texts), else in the current UI
+// language. An empty translation language gives the current UI language's.
+QString ReaderUIText(const QString& translationLanguage, const QString& key);
+
 // The texts a key has in every UI language (English first). A project keeps
 // a language's or character set's name as the author's UI language wrote it,
 // so a name must still be recognised under another UI language. Read once;

@@ -11,6 +11,7 @@
 
 #include "app/diagnostic_log.h"
 #include "compile/compile_session.h"
+#include "pageprops/page_conditions.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
@@ -129,7 +130,13 @@ void TCompileSession::ProcessCommandLineIniConditions() {
       if (condition.isEmpty()) continue;
       changed |= ApplyYesNo(*rows, QStringLiteral("Use"), CommandLineIniString(QStringLiteral("Conditions"), condition));
     }
-    if (changed) Reread(dm.dsConditions);
+    if (!changed) return;
+    Reread(dm.dsConditions);
+    // The pages that carry a condition the file switched leave (or rejoin)
+    // the outputs, as they do when the switch is changed in the program.
+    RefreshAllPages(*dm.db);
+    Reread(dm.dsT);
+    Reread(dm.dsP);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("ProcessCommandLineIniConditions exception: ") + QString::fromUtf8(e.what()));
   }

@@ -51,8 +51,8 @@ const char* BiDiWord(TRVBiDiMode mode) {
 
 QByteArray FontFamily(const QString& name, bool utf8) {
   if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-    return "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";
-  return '\'' + EncodeName(CssFontName(name), utf8, 0) + '\'';
+    return "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial', sans-serif";
+  return '\'' + EncodeName(CssFontName(name), utf8, 0) + "', " + CssGenericFontFamily(name);
 }
 
 QByteArray VerticalAlign(const TFontInfo& s) {

@@ -464,6 +464,26 @@ QString CssFontName(const QString& name) {
   return out;
 }
 
+QByteArray CssGenericFontFamily(const QString& name) {
+  const QString face = name.trimmed().toLower();
+  static const char* const fixedPitch[] = {"mono", "courier", "consol", "lucida console", "typewriter", "fixed",
+                                           "terminal", "fixedsys", "ocr", "menlo", "monaco", "inconsolata",
+                                           "source code", "cousine", "andale", "letter gothic", "prestige"};
+  for (const char* part : fixedPitch)
+    if (face.contains(QLatin1String(part))) return "monospace";
+  if (face.contains(QLatin1String("sans")) || face.contains(QLatin1String("gothic"))) return "sans-serif";
+  static const char* const serifFamilies[] = {
+      "serif",     "times",   "roman",  "georgia",    "garamond", "antiqua",  "palatino", "cambria",  "constantia",
+      "century",   "bookman", "baskerville", "bodoni", "didot",   "rockwell", "perpetua", "goudy",    "caslon",
+      "minion",    "cochin",  "hoefler", "sylfaen",  "batang",    "mincho",   "simsun",   "mingliu",  "tinos",
+      "charter",   "utopia",  "schoolbook", "elephant", "bell mt", "californian", "centaur", "footlight", "modern no",
+      "high tower", "lucida bright", "lucida fax", "plantagenet", "nimbus roman", "gelasio", "caladea", "charis",
+      "gentium",   "crimson", "merriweather", "playfair", "literata", "liberation serif", "dejavu serif"};
+  for (const char* part : serifFamilies)
+    if (face.contains(QLatin1String(part))) return "serif";
+  return "sans-serif";
+}
+
 QByteArray ColorToHtmlRgb(TColor color, bool quotes) {
   if (color == clNone) return {};
   const TColor c = color == clWindowText ? TColor(0) : ResolveSystemColor(color);
@@ -607,9 +627,9 @@ QByteArray MarkerFontToCss(const TRVMarkerFont& font, bool useFontName) {
   if (useFontName) {
     QByteArray family;
     if (SameName(font.Name, QStringLiteral("Symbol")) || SameName(font.Name, QStringLiteral("Wingdings")))
-      family = "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";
+      family = "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial', sans-serif";
     else
-      family = '\'' + RawUnicodeToAnsi(0, CssFontName(font.Name)) + '\'';
+      family = '\'' + RawUnicodeToAnsi(0, CssFontName(font.Name)) + "', " + CssGenericFontFamily(font.Name);
     AddTextWithSpace(out, "font-family: " + family + ';');
   }
   if (font.Style & (fsUnderline | fsStrikeOut)) {

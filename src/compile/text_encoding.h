@@ -12,6 +12,7 @@
 #pragma once
 
 #include "compile/code_page_references.h"
+#include "compile/css_generic_family.h"
 #include "platform/richview/rvexport.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/sys/symbol_fonts.h"

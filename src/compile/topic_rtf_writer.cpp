@@ -648,13 +648,15 @@ QByteArray OpenHyperlink(TRVRTFSaveContext& ctx, TCustomRVData& data, int itemNo
     targetBytes = RtfBytes(target, codePage);
   }
   if (targetBytes.isEmpty() && extras.isEmpty()) return QByteArray();
+  // A WinHelp hotspot is its text and the hidden target after it; one with no
+  // target is refused by the WinHelp compiler, so its text is written plain.
+  if (ctx.Options.WinHelpLinks && targetBytes.trimmed().isEmpty()) return QByteArray();
   const QByteArray extrasOut = extras.isEmpty() ? QByteArray() : " " + extras;
   TRVRTFOut& out = ctx.Out;
   QByteArray close;
   if (ctx.Options.WinHelpLinks) {
     out << (targetBytes.contains("\\ul\\v") ? "{\\ul " : "{\\uldb ");
-    // A hint without a target would leave the hotspot group open; close it.
-    close = targetBytes.isEmpty() ? QByteArray("}") : targetBytes == " " ? QByteArray(" }") : targetBytes;
+    close = targetBytes;
   } else if (ctx.Options.LinksInRtf) {
     out << "{\\field{\\*\\fldinst HYPERLINK \\\\l \"" << targetBytes << "\"" << extrasOut << "}{\\cf";
     out.Num(ctx.ColorNo(clBlue)) << "\\fldrslt ";

@@ -134,6 +134,8 @@ void WritePages(const QString& database, const TDemoSources& sources, const QIma
   const QString white = QString::number(rv::clWhite);
   projectProperties.SetItem(ProjectProp::BackColorScroll, white);
   projectProperties.SetItem(ProjectProp::BackColorNonscroll, white);
+  // The web site's search finds every word of a page, as the compiled help's does.
+  projectProperties.SetItem(ProjectProp::WebFullTextSearch, QStringLiteral("Yes"));
   for (const TDemoPage& page : pages)
     if (page.defaultTopic) projectProperties.SetItem(ProjectProp::DefaultTopic, page.contextString);
   db.Execute(QStringLiteral("UPDATE Project SET Properties = ?"), {projectProperties.ToStoredBytes()});

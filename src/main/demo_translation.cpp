@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/globals.h"
@@ -56,6 +57,8 @@ struct TTranslationSource {
   QString helpTitle;
   QList<TTranslatedPage> pages;
   QList<TTranslatedItem> variables, strings, keywords;
+  // The printed documents' own texts: "contents title", "index title", "page numbers".
+  QList<TTranslatedItem> documentation;
 };
 
 [[noreturn]] void Fail(const QString& why) { throw std::runtime_error(why.toStdString()); }
@@ -94,6 +97,8 @@ TTranslationSource ReadTranslation(const QString& file) {
       source.strings << ReadItem(line.mid(7), line);
     } else if (line.startsWith(QLatin1String("keyword:"))) {
       source.keywords << ReadItem(line.mid(8), line);
+    } else if (line.startsWith(QLatin1String("documentation:"))) {
+      source.documentation << ReadItem(line.mid(14), line);
     } else if (source.pages.isEmpty()) {
       Fail(QStringLiteral("text before the first page: ") + line);
     } else if (line.startsWith(QLatin1String("picture:"))) {
@@ -217,6 +222,28 @@ void TranslateHelpTitle(Tdm& dm, const QString& language, const QString& helpTit
   if (!status.SetStatus("GeneralTitles", 1)) Fail(QStringLiteral("the general titles' status was not set"));
 }
 
+// The contents and index titles and the page numbers of the printed
+// documents, as the Documentation view stores them; their status is the
+// view's one status of these texts.
+void TranslateDocumentationTexts(Tdm& dm, const QList<TTranslatedItem>& items) {
+  if (items.isEmpty()) return;
+  static const std::pair<const char*, const char*> fields[] = {{"contents title", "TOCTitleTranslated"},
+                                                               {"index title", "KTitleTranslated"},
+                                                               {"page numbers", "PageNumberFormatTranslated"}};
+  TTrSectionStore documentation(dm, TrDocTitlesSection());
+  if (!documentation.HasRow()) Fail(QStringLiteral("the language has no documentation row"));
+  int status = 2;
+  for (const TTranslatedItem& item : items) {
+    const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                    [&item](const auto& f) { return item.name == QLatin1String(f.first); });
+    if (field == std::end(fields)) Fail(QStringLiteral("no documentation text is named ") + item.name);
+    if (!documentation.WriteText(field->second, item.text)) Fail(QStringLiteral("the text was not written: ") + item.name);
+    status = std::min(status, item.status);
+  }
+  documentation.Post();
+  if (!documentation.SetStatus("MiscStatusIndex", status)) Fail(QStringLiteral("the documentation status was not set"));
+}
+
 }  // namespace
 
 void AddDemoTranslation(const QString& projectDatabase, const TDemoTranslation& translation, const QImage& picture) {
@@ -253,6 +280,7 @@ void AddDemoTranslation(const QString& projectDatabase, const TDemoTranslation& 
   TranslateList(keywords, source.keywords, true);
   TranslateVariables(dm, source.variables);
   TranslateHelpTitle(dm, translation.language, source.helpTitle);
+  TranslateDocumentationTexts(dm, source.documentation);
 
   // The counters as loading a language, a revision or a cascade leaves them.
   TSqlRunner sql(dm.dbTr->Handle());

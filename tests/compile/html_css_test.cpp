@@ -2,6 +2,7 @@
 //
 // The style sheet, style declarations and list markup of the topic HTML writer.
 #include "compile/html_css.h"
+#include "compile/text_encoding.h"
 
 #include "compile/topic_switches.h"
 
@@ -74,7 +75,7 @@ TEST_F(HtmlCss, TextStylesAgainstTheDefault) {
   EXPECT_EQ(TextCss(sub, &normal), " font-size: 8pt; vertical-align: sub;");
   TFontInfo symbol = normal;
   symbol.FontName = QStringLiteral("symbol");
-  EXPECT_EQ(TextCss(symbol, &normal), " font-family: 'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial';");
+  EXPECT_EQ(TextCss(symbol, &normal), " font-family: 'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial', sans-serif;");
   TFontInfo dotted = normal;
   dotted.Style = fsUnderline;
   dotted.UnderlineType = rvutThickDotted;
@@ -85,14 +86,45 @@ TEST_F(HtmlCss, TextStylesAgainstTheDefault) {
   big.UnderlineType = rvutThick;
   EXPECT_EQ(TextCss(big, &dotted), " font-size: 40pt; border-bottom: solid 6px #ff0000;");
   // Inline styles always state their background.
-  EXPECT_EQ(TextCss(normal, nullptr), " font-size: 10pt; font-family: 'Arial'; font-style: normal; font-weight: normal;"
+  EXPECT_EQ(TextCss(normal, nullptr), " font-size: 10pt; font-family: 'Arial', sans-serif; font-style: normal; font-weight: normal;"
                                       " color: #000000; background-color: transparent; text-decoration: none;");
 }
 
 TEST_F(HtmlCss, FontNamesCannotLeaveTheirQuotes) {
   TFontInfo odd = style.TextStyles[0];
   odd.FontName = QStringLiteral("Evil'; } </style><script>");
-  EXPECT_EQ(TextCss(odd, &style.TextStyles[0]), " font-family: 'Evil  /stylescript';");
+  EXPECT_EQ(TextCss(odd, &style.TextStyles[0]), " font-family: 'Evil  /stylescript', sans-serif;");
+}
+
+// A reader without the named font draws the text in a face of the same kind:
+// every font named is followed by its generic family.
+TEST_F(HtmlCss, EveryFontNamedIsFollowedByItsGenericFamily) {
+  const struct {
+    const char* font;
+    const char* css;
+  } cases[] = {
+      {"Arial", " font-family: 'Arial', sans-serif;"},
+      {"Verdana", " font-family: 'Verdana', sans-serif;"},
+      {"Times New Roman", " font-family: 'Times New Roman', serif;"},
+      {"Georgia", " font-family: 'Georgia', serif;"},
+      {"Liberation Serif", " font-family: 'Liberation Serif', serif;"},
+      {"DejaVu Sans", " font-family: 'DejaVu Sans', sans-serif;"},
+      {"Century Gothic", " font-family: 'Century Gothic', sans-serif;"},
+      {"Courier New", " font-family: 'Courier New', monospace;"},
+      {"DejaVu Sans Mono", " font-family: 'DejaVu Sans Mono', monospace;"},
+      {"Consolas", " font-family: 'Consolas', monospace;"},
+  };
+  TFontInfo normal = style.TextStyles[0];
+  normal.FontName = QStringLiteral("Some Other Face");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    TFontInfo font = normal;
+    font.FontName = QString::fromLatin1(c.font);
+    EXPECT_EQ(TextCss(font, &normal), c.css);
+  }
+  TRVMarkerFont marker;
+  marker.Name = QStringLiteral("Courier New");
+  EXPECT_NE(MarkerFontToCss(marker, true).indexOf("font-family: 'Courier New', monospace;"), -1);
 }
 
 TEST_F(HtmlCss, HoverRules) {

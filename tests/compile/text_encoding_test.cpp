@@ -157,7 +157,7 @@ TEST(TextEncoding, FontMarkup) {
   marker.Style = fsBold | fsStrikeOut;
   EXPECT_EQ(MarkerFontToCss(marker, true),
             QByteArray("font-weight: bold; font-size: 8pt; font-family: 'Arial Unicode MS', 'Lucida Sans Unicode', "
-                       "'Arial'; text-decoration: line-through; color: #000000;"));
+                       "'Arial', sans-serif; text-decoration: line-through; color: #000000;"));
   EXPECT_EQ(HtmlOpenMarkerFontTag(marker, normal, false, 0), QByteArray("<font size=1><b><s>"));
   EXPECT_EQ(HtmlCloseMarkerFontTag(marker, normal, false), QByteArray("</s></b></font>"));
 }

@@ -264,8 +264,9 @@ TEST(TopicRtfWriter, HyperlinkForms) {
        "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\cf2\\fldrslt \\plain \\f0\\fs20\\cf2 go}}"},
       {"winhelp jump", true, false, QStringLiteral("\\uldb\\v intro}"), QString(), "{\\uldb go\\uldb\\v intro}"},
       {"winhelp popup", true, false, QStringLiteral("\\ul\\v popup}"), QString(), "{\\ul go\\ul\\v popup}"},
-      {"winhelp blank target", true, false, QStringLiteral(" "), QString(), "{\\uldb go }"},
-      {"winhelp hint only", true, false, QString(), QStringLiteral("tip"), "{\\uldb go}"},
+      // The WinHelp compiler refuses a hotspot without a target: its text is plain.
+      {"winhelp blank target", true, false, QStringLiteral(" "), QString(), "\\plain \\f0\\fs20\\cf2 go"},
+      {"winhelp hint only", true, false, QString(), QStringLiteral("tip"), "\\plain \\f0\\fs20\\cf2 go"},
       {"no target no hint", false, false, QString(), QString(), "\\plain \\f0\\fs20\\cf2 go"},
   };
   for (const LinkCase& c : cases) {

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtEndian>
 
 #include <cstring>
@@ -33,6 +34,7 @@
 
 #include <sqlite3.h>
 
+#include "pageprops/page_conditions.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/zip/zip.h"
 #include "store/property_indexes.h"
@@ -747,6 +749,214 @@ TEST_F(CommandLineCompileTest, TheDemosWinHelpContentsNameNoOtherHelpFile) {
     EXPECT_FALSE(line.endsWith(u' ')) << line.toStdString();
   }
   EXPECT_GE(topics, 3) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// The context string of the demo's page that the tests below leave out.
+const char* const kLeftOutPage = "tables_and_pictures";
+
+// A page this compile leaves out is in no output, whatever an earlier
+// compile left in the output folders: the HTML Help compiler takes every file
+// a page links to from its folder, and a site is read as its folder stands.
+// Left out by its flag, then by a condition a compile settings file switches
+// off, then back in when the file switches the condition on again.
+TEST_F(CommandLineCompileTest, APageLeftOutOfACompileIsInNoOutputWhateverEarlierCompilesLeft) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  const QString demo = folder + u"/Demo.mdb"_s;
+  const QString page = QString::fromLatin1(kLeftOutPage) + u".html"_s;
+  const QString chm = folder + u"/HtmlHelp/Demo.chm"_s;
+  const auto compile = [&](const QByteArray& sections) {
+    const QString settings = tmp.path() + u"/left-out.ini"_s;
+    QFile f(settings);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\nSecondCompile=website\r\n" + sections);
+    f.close();
+    QString printed;
+    EXPECT_EQ(RunProgram({demo, u"-compile="_s + settings}, printed), 0) << printed.toStdString();
+    return printed;
+  };
+  // The settings file's exclude section sets the HTML Help flag for both
+  // outputs, which leaves the page on the site; a condition leaves it out of both.
+  const auto inOutputs = [&](bool expected, const char* when, bool site = true) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(ChmHoldsPage(chm, ("/" + page.toStdString()).c_str()), expected);
+    EXPECT_EQ(QFileInfo::exists(folder + u"/HtmlHelp/"_s + page), expected);
+    QFile hhc(folder + u"/HtmlHelp/Demo.hhc"_s);
+    ASSERT_TRUE(hhc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hhc.readAll().contains(page.toUtf8()), expected);
+    if (!site) return;
+    EXPECT_EQ(QFileInfo::exists(folder + u"/Website/"_s + page), expected);
+    QFile search(folder + u"/Website/TQSearch.js"_s);
+    ASSERT_TRUE(search.open(QIODevice::ReadOnly));
+    EXPECT_EQ(search.readAll().contains(page.toUtf8()), expected);
+  };
+
+  compile({});
+  inOutputs(true, "the first compile, with the page in");
+
+  compile("[ExcludeTopics]\r\n" + QByteArray(kLeftOutPage) + "=Y\r\n");
+  inOutputs(false, "left out by its flag", false);
+
+  // The page carries a condition, as the page's Conditions tab gives it one.
+  {
+    zdb::TADOConnection db(nullptr, u"conditions"_s);
+    db.Open(demo);
+    int conditionId = 0;
+    ASSERT_EQ(AddConditionRow(db, u"Draft"_s, &conditionId), QString());
+    zdb::TADODataSet row(nullptr, u"page"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select ID from Topics where ContextString = '"_s + QString::fromLatin1(kLeftOutPage) + u"'"_s);
+    row.Open();
+    ASSERT_FALSE(row.Eof());
+    ASSERT_EQ(AddConditionToPages(db, TPageTable::Topics, {row.FieldByName(u"ID"_s).AsInteger()}, u"Draft"_s), 1);
+    row.Close();
+    db.Close();
+  }
+  compile("[ExcludeTopics]\r\n" + QByteArray(kLeftOutPage) + "=N\r\n[Conditions]\r\nDraft=N\r\n");
+  inOutputs(false, "left out by a condition the settings file switched off");
+
+  compile("[Conditions]\r\nDraft=Y\r\n");
+  inOutputs(true, "back in once the settings file switches the condition on");
+}
+
+// The demo's site search finds a word from deep in a page's body, as the
+// demo's compiled help does, and says how many pages it found.
+TEST_F(CommandLineCompileTest, TheDemosSiteSearchFindsWordsOfThePagesText) {
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"website"_s)}, printed), 0)
+      << printed.toStdString();
+  QFile script(folder + u"/Website/TQSearch.js"_s);
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << printed.toStdString();
+  const QByteArray search = script.readAll();
+  EXPECT_TRUE(search.contains("var boFTS = 1")) << search.constData();
+  const QString chromium = QStandardPaths::findExecutable(u"chromium"_s);
+  if (chromium.isEmpty()) GTEST_SKIP() << "no headless Chromium";
+  QProcess browser;
+  browser.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--virtual-time-budget=3000"_s,
+                           u"--dump-dom"_s,
+                           QUrl::fromLocalFile(folder + u"/Website/TQSearchResults.html"_s).toString() + u"?d=scrolls"_s});
+  ASSERT_TRUE(browser.waitForFinished(60000));
+  const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+  const QRegularExpressionMatch found = QRegularExpression(u"num_jse\\(\\);</script>(\\d+)</b>"_s).match(dom);
+  ASSERT_TRUE(found.hasMatch()) << dom.toStdString();
+  EXPECT_GE(found.captured(1).toInt(), 1) << dom.toStdString();
+  EXPECT_TRUE(dom.contains(u"welcome.html"_s)) << dom.toStdString();
+}
+
+// Every hotspot of the demo's WinHelp topic files has its hidden target
+// after its text, or is plain text: the WinHelp compiler refuses a jump
+// without one (the expandable paragraph's link has nowhere to jump).
+TEST_F(CommandLineCompileTest, EveryWinHelpJumpOfTheDemoHasItsTarget) {
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"winhelp"_s)}, printed), 0)
+      << printed.toStdString();
+  const QStringList topics = QDir(folder + u"/WinHelp"_s).entryList({u"*.rtf"_s}, QDir::Files);
+  ASSERT_FALSE(topics.isEmpty()) << printed.toStdString();
+  int hotspots = 0;
+  bool sawDetails = false;
+  for (const QString& name : topics) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(folder + u"/WinHelp/"_s + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    sawDetails |= rtf.contains("Show the details");
+    for (const QByteArray open : {QByteArray("{\\uldb "), QByteArray("{\\ul ")}) {
+      for (qsizetype at = rtf.indexOf(open); at >= 0; at = rtf.indexOf(open, at + 1)) {
+        const QByteArray group = rtf.mid(at, rtf.indexOf('}', at) - at + 1);
+        ++hotspots;
+        EXPECT_TRUE(group.contains("\\v ")) << group.constData();
+      }
+    }
+  }
+  EXPECT_GT(hotspots, 0);
+  EXPECT_TRUE(sawDetails) << "the expandable paragraph's words are still there";
+}
+
+// The demo's PDF places each letter with the widths of the font it embeds:
+// a heading in a face this computer lacks reads as its words, not as letters
+// spaced apart for a wider stand-in.
+TEST_F(CommandLineCompileTest, TheDemosPdfReadsAsItsWords) {
+  if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  // The document's heading titles in Verdana, as its options' font box sets them.
+  {
+    zdb::TADOConnection db(nullptr, u"documentation"_s);
+    db.Open(folder + u"/Demo.mdb"_s);
+    db.Execute(u"UPDATE Documentation SET HTHFont = 'Verdana'"_s);
+    db.Close();
+  }
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"pdf"_s)}, printed), 0)
+      << printed.toStdString();
+  const QStringList pdfs = QDir(folder + u"/PDF"_s).entryList({u"*.pdf"_s}, QDir::Files);
+  ASSERT_EQ(pdfs.size(), 1) << printed.toStdString();
+  QProcess text;
+  text.start(u"pdftotext"_s, {folder + u"/PDF/"_s + pdfs.first(), u"-"_s});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  // The heading is in the contents and above its page.
+  EXPECT_EQ(words.count(u"Writing your help"_s), 2) << words.toStdString();
+  EXPECT_FALSE(words.contains(u"W riting"_s)) << words.toStdString();
+  for (const char* title : {"Welcome to Zeruzi", "Writing pages", "Tables and pictures", "Expandable paragraphs"}) {
+    EXPECT_GE(words.count(QString::fromLatin1(title)), 2) << title << "\n" << words.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zeruzi
+
+namespace zeruzi {
+namespace {
+
+// What headless Chromium logs of the scripts' errors while it shows the
+// address, and the DOM it then holds.
+struct TBrowserRun {
+  QString console, dom;
+};
+TBrowserRun ShowInChromium(const QString& chromium, const QString& url) {
+  QProcess browser;
+  browser.start(chromium, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--enable-logging=stderr"_s,
+                           u"--v=0"_s, u"--virtual-time-budget=3000"_s, u"--dump-dom"_s, url});
+  if (!browser.waitForFinished(60000)) {
+    browser.kill();
+    browser.waitForFinished();
+  }
+  return {QString::fromUtf8(browser.readAllStandardError()), QString::fromUtf8(browser.readAllStandardOutput())};
+}
+
+// A site copied to a disk is read through file://, where every file is an
+// origin of its own: the pages shown in the site's frames run their scripts
+// without an error, and a page opened on its own still comes back inside the
+// frameset.
+TEST_F(CommandLineCompileTest, TheDemosSiteReadFromDiskRunsItsScriptsWithoutAnError) {
+  const QString chromium = QStandardPaths::findExecutable(u"chromium"_s);
+  if (chromium.isEmpty()) GTEST_SKIP() << "no headless Chromium";
+  const QString folder = UnpackDemo();
+  ASSERT_FALSE(folder.isEmpty());
+  QString printed;
+  ASSERT_EQ(RunProgram({folder + u"/Demo.mdb"_s, u"-compile="_s + SettingsFile(u"website"_s)}, printed), 0)
+      << printed.toStdString();
+  const QString site = folder + u"/Website/"_s;
+  const TBrowserRun frames = ShowInChromium(chromium, QUrl::fromLocalFile(site + u"index.html"_s).toString());
+  EXPECT_TRUE(frames.dom.contains(u"<frameset"_s)) << frames.dom.toStdString();
+  EXPECT_FALSE(frames.console.contains(u"Uncaught"_s)) << frames.console.toStdString();
+  EXPECT_FALSE(frames.console.contains(u"SecurityError"_s)) << frames.console.toStdString();
+
+  const TBrowserRun alone = ShowInChromium(chromium, QUrl::fromLocalFile(site + u"tables_and_pictures.html"_s).toString());
+  EXPECT_FALSE(alone.console.contains(u"Uncaught"_s)) << alone.console.toStdString();
+  EXPECT_TRUE(alone.dom.contains(u"<frameset"_s)) << alone.dom.toStdString();
 }
 
 }  // namespace

@@ -262,6 +262,32 @@ TEST_F(DemoTranslationRoadTest, TheShippedFrenchCompilesToHtmlHelpAWebSiteAndPdf
   const QString tree = QString::fromUtf8(toc.readAll());
   EXPECT_TRUE(tree.contains(u"Bienvenue dans Zeruzi"_s)) << tree.toStdString();
   EXPECT_FALSE(tree.contains(u"\"Writing pages\""_s));
+  // A reader of the French site meets its own words on the search pages and
+  // the tabs (the UTF-8 files may keep them as character references).
+  const auto siteFile = [&folder](const char* name) {
+    QFile f(JoinPath(folder, u"Web/"_s + QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString searchPage = siteFile("TQSearch.html");
+  EXPECT_TRUE(searchPage.contains(u"Saisissez le ou les mots"_s)) << searchPage.toStdString();
+  EXPECT_FALSE(searchPage.contains(u"Type in the word"_s)) << searchPage.toStdString();
+  const QString resultsPage = siteFile("TQSearchResults.html");
+  EXPECT_TRUE(resultsPage.contains(u"Pages trouv"_s)) << resultsPage.toStdString();
+  EXPECT_FALSE(resultsPage.contains(u"Pages found"_s)) << resultsPage.toStdString();
+  const QString top = siteFile("TQTop.html");
+  EXPECT_TRUE(top.contains(u"alt=\"Sommaire\""_s)) << top.toStdString();
+  EXPECT_FALSE(top.contains(u"alt=\"Contents\""_s)) << top.toStdString();
+
+  // The Pocket PC file is titled in French.
+  ASSERT_TRUE(CompileTranslation("btnPocketPC")) << Dump(dialogs->Shown());
+  const QStringList pocketFiles = QDir(JoinPath(folder, u"PocketPC"_s)).entryList({u"*.htm"_s}, QDir::Files);
+  ASSERT_EQ(pocketFiles.size(), 1) << folder.toStdString();
+  QFile pocket(JoinPath(folder, u"PocketPC/"_s + pocketFiles[0]));
+  ASSERT_TRUE(pocket.open(QIODevice::ReadOnly));
+  const QString pocketText = QString::fromUtf8(pocket.readAll());
+  const QString pocketTitle = pocketText.section(u"<TITLE>"_s, 1).section(u"</TITLE>"_s, 0, 0);
+  EXPECT_TRUE(pocketTitle.contains(u"D&#233;mo de Zeruzi"_s) || pocketTitle.contains(u"Démo de Zeruzi"_s))
+      << pocketTitle.toStdString();
 
   if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
     ASSERT_TRUE(CompileTranslation("btnPDF")) << Dump(dialogs->Shown());
@@ -270,6 +296,10 @@ TEST_F(DemoTranslationRoadTest, TheShippedFrenchCompilesToHtmlHelpAWebSiteAndPdf
     const QString text = PdfText(JoinPath(folder, u"PDF/"_s + pdfs[0]));
     for (const auto& title : kTitles) EXPECT_TRUE(text.contains(QString::fromUtf8(title.french))) << title.french;
     EXPECT_TRUE(text.contains(u"Zeruzi vous aide"_s)) << text.toStdString();
+    // The document's own words are the translation's.
+    EXPECT_TRUE(text.contains(u"Sommaire"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Page 2 sur"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Page 2 of"_s)) << text.toStdString();
   }
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }

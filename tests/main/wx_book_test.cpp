@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,41 @@ TEST_F(WxBookTest, TheSettingsFilesAutoLinkKeyLinksTheBooksPages) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
   const QString logText = QString::fromUtf8(log.readAll());
   EXPECT_TRUE(logText.contains(u"Введение"_s)) << logText.toStdString();
+}
+
+// The book's viewer runs no script and has no popup windows: whatever kind of
+// popup the HTML Help options choose, a popup link of a book page leads to the
+// popup's page, and the book holds that page with the popup's text.
+TEST_F(WxBookTest, APopupLinkLeadsToThePopupsPageInTheBook) {
+  for (const char* kind : {"Html", "Flyover", "Text", "WinHelp"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(module->OpenProjectDatabase(project, false));
+    module->db->Execute(u"DELETE FROM Popups"_s);
+    module->db->Execute(u"DELETE FROM Links"_s);
+    module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID, RV) VALUES (1, 'Tip', 'Tip', 1, ?)"_s,
+                        {PageDocument(u"Grind the beans medium-fine."_s)});
+    module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS) VALUES (500, 'Tip', 'P', 'NextSteps')"_s);
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 3"_s, {test::PageWithLink(u"Then read on."_s, u"a tip"_s, 500)});
+    module->SetProjectProperty(ProjectProp::HtmlPopupKind, QString::fromLatin1(kind));
+    module->db->Execute(u"UPDATE Project SET Properties = ?"_s, {module->rvProperties.ToStoredBytes()});
+    module->CloseProjectDatabase();
+    QFile::remove(book);
+    Compile();
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    QProcess read;
+    read.start(u"python3"_s, {u"-c"_s,
+                              u"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); n=z.namelist(); "
+                              "sys.stdout.buffer.write(z.read('NextSteps.html')+b'\\n=====\\n'+(z.read('Tip.html') if 'Tip.html' in n else b'NO TIP PAGE'))"_s,
+                              book});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    const QString both = QString::fromUtf8(read.readAllStandardOutput());
+    const QString page = both.section(u"\n=====\n"_s, 0, 0);
+    const QString tip = both.section(u"\n=====\n"_s, 1);
+    const QRegularExpressionMatch link = QRegularExpression(u"<a [^>]*href=\"([^\"]*)\"[^>]*>(?:<[^>]*>)*a tip"_s).match(page);
+    ASSERT_TRUE(link.hasMatch()) << page.toStdString();
+    EXPECT_EQ(link.captured(1), u"Tip.html"_s) << page.toStdString();
+    EXPECT_TRUE(tip.contains(u"Grind the beans medium-fine."_s)) << tip.toStdString();
+  }
 }
 
 // A book that cannot be written (here the book folder's name is taken by a

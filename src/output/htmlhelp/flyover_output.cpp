@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "app/diagnostic_log.h"
@@ -45,6 +46,49 @@ qsizetype ReplaceFirst(QByteArray& text, const QByteArray& placeholder, const QB
   if (at < 0) return from;
   text.replace(at, placeholder.size(), value);
   return at + value.size();
+}
+
+// The popup's page has its own style sheet, whose class names the page it is
+// shown in uses for other looks (its heading, say). Its classes are renamed
+// with the flyover's id, and its rules scoped to the flyover, so its text
+// keeps the popup's look whatever page shows it.
+QString PopupClassesRenamed(const QString& html, const QString& prefix) {
+  static const QRegularExpression classes(QStringLiteral("(class\\s*=\\s*\"?)(rv(?:ts|ps|ls)-?\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  QString out = html;
+  out.replace(classes, QStringLiteral("\\1") + prefix + QStringLiteral("\\2"));
+  return out;
+}
+
+QString PopupStyleScoped(const QString& page, const QString& id, const QString& prefix) {
+  static const QRegularExpression styleBlock(QStringLiteral("<style[^>]*>(.*?)</style>"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression className(QStringLiteral("\\.(rv(?:ts|ps|ls)-?\\d+)"));
+  const qsizetype bodyAt = page.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+  QString sheet;
+  for (auto blocks = styleBlock.globalMatch(bodyAt >= 0 ? page.left(bodyAt) : page); blocks.hasNext();)
+    sheet += blocks.next().captured(1) + u'\n';
+  sheet.remove(comment).remove(QStringLiteral("<!--")).remove(QStringLiteral("-->"));
+  QString scoped;
+  for (const QString& rule : sheet.split(u'}')) {
+    const qsizetype open = rule.indexOf(u'{');
+    if (open < 0) continue;
+    const QString selectors = rule.left(open).trimmed();
+    const QString declarations = rule.mid(open + 1).trimmed();
+    if (selectors.isEmpty() || selectors.startsWith(u'@') || declarations.isEmpty()) continue;
+    QStringList within;
+    for (QString selector : selectors.split(u',')) {
+      selector = selector.trimmed();
+      if (selector.isEmpty()) continue;
+      selector.replace(className, QStringLiteral(".") + prefix + QStringLiteral("\\1"));
+      within << (selector.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0 ? u'#' + id
+                                                                                  : u'#' + id + u' ' + selector);
+    }
+    if (!within.isEmpty()) scoped += within.join(QStringLiteral(", ")) + QStringLiteral(" { ") + declarations + QStringLiteral(" }\r\n");
+  }
+  return scoped;
 }
 
 }  // namespace
@@ -149,8 +193,12 @@ QString THtmlHelpCompiler::FlyoverLink(const QString& contextString, const QStri
   const qsizetype close = open >= 0 ? page.toLower().indexOf("</body>", open) : -1;
   const QByteArray text = close > open ? page.mid(open + 1, close - open - 1) : QByteArray();
   if (!text.trimmed().isEmpty()) {
+    const QString prefix = id + u'_';
+    const QString style = PopupStyleScoped(QString::fromLatin1(page), id, prefix);
     FFlyoverHtml += QStringLiteral("<div id=\"") + id + QStringLiteral("\" class=\"TQFlyoverPopupStyle\" style=\"width: ") +
-                    width + QStringLiteral("px\">") + QString::fromLatin1(text) + QStringLiteral("\r\n</div>\r\n");
+                    width + QStringLiteral("px\">") +
+                    (style.isEmpty() ? QString() : QStringLiteral("<style type=\"text/css\">\r\n") + style + QStringLiteral("</style>")) +
+                    PopupClassesRenamed(QString::fromLatin1(text), prefix) + QStringLiteral("\r\n</div>\r\n");
   }
   extras = QStringLiteral("onMouseover=\"TQDisplayFlyoverPopup('") + id + QStringLiteral("',") + width +
            QStringLiteral(")\" onMouseout=\"TQHideFlyoverPopup()\"");

@@ -164,8 +164,10 @@ bool THtmlHelpCompiler::SaveHtmlHelpIndex(const QString& fileName) {
           if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes") && external.contains(u'#'))
             target += u'#' + external.section(u'#', 1);
         }
-        lines << indent + QStringLiteral(" <param name=\"Name\" value=\"") + SitemapText(SitemapName(TitleText(page->title, page))) +
-                     QStringLiteral("\">");
+        // The keyword's one name, then a Local line per page: readers that
+        // take the last name of an entry for its text (kchmviewer) would
+        // show a page title where the keyword belongs, and every reader
+        // still offers each page of the keyword.
         lines << indent + QStringLiteral(" <param name=\"Local\" value=\"") + SitemapText(target) + QStringLiteral("\">");
       }
       if (!k.frame.isEmpty())

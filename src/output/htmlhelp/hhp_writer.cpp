@@ -229,7 +229,7 @@ void THtmlHelpCompiler::StartFilesSection() {
     FNextButton = PlaceSupportPicture(dm.GetProjectProperty(ProjectProp::BrowseImageNext), QStringLiteral("BrowseBlueRight.png"));
     for (const QString& button : {FPreviousButton, FNextButton}) if (!button.isEmpty()) FHhp << button;
   }
-  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  const QString kind = PopupKind();
   if (UsesHtmlPopupScript() && PlaceSupportScript(QStringLiteral("TQHtmlPopups.js"), false)) {
     FHhp << QStringLiteral("TQHtmlPopups.js");
   } else if (UsesFlyovers()) {
@@ -257,10 +257,11 @@ void THtmlHelpCompiler::StartFilesSection() {
 bool THtmlHelpCompiler::UsesHtmlPopupScript() const {
   // A web site's popups are pages of the site, opened as links or as flyovers.
   if (WebsiteMode) return false;
-  return dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("Html");
+  return PopupKind() == QLatin1String("Html");
 }
 
 QString THtmlHelpCompiler::PopupClick(const QString& contextString, const QString& width) const {
+  if (WxMode) return {};  // the book's viewer follows the link to the popup's page
   QString page = contextString + FExtension;
   page.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'\'', QStringLiteral("\\'"));
   return QStringLiteral("onclick=\"return DisplayHtmlPopup('") + FBaseName + QStringLiteral(".chm::/") + page +
@@ -377,7 +378,7 @@ bool THtmlHelpCompiler::FinishProjectFile() {
   FHhp << FMapLines;
   AppendUserSection(FHhp, QStringLiteral("HhpMap"));
   FHhp << FBookmarkMapLines;
-  const QString kind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+  const QString kind = PopupKind();
   // The text popups' header stays out of the map: the compiler refuses a
   // mapped context without an alias of its own file, and every text popup
   // lives in the one text file, which [TEXT POPUPS] names with its header.

@@ -565,7 +565,7 @@ bool THtmlHelpCompiler::CompileHtmlHelpCheckBasics() {
       Warn(QStringLiteral("IDS_2_NO_TOPICS"), {});
       return false;
     }
-    if (dm.GetProjectProperty(ProjectProp::HtmlPopupKind) == QLatin1String("WinHelp") && output.contains(u' ')) {
+    if (PopupKind() == QLatin1String("WinHelp") && output.contains(u' ')) {
       Warn(QStringLiteral("IDS_2_NO_SPACES_WHEN_USING_WINHELP_POPUPS"), {});
       return false;
     }

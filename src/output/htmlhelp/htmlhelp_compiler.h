@@ -307,6 +307,10 @@ class THtmlHelpCompiler {
   // --- pages (page_pass.cpp) ---
   // False when the run was cancelled.
   bool RunPagePass();
+  // Deletes the files an earlier compile wrote for pages this compile leaves
+  // out: the HTML Help compiler takes every file a page links to from the
+  // output folder, and a folder output is read as it stands.
+  void RemoveLeftOutPageFiles();
   // Popup pages for popup links that open them through the HTML popup
   // script; returns their file names for the project file.
   QStringList WriteHtmlPopups();

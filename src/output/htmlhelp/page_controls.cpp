@@ -206,7 +206,7 @@ QString THtmlHelpCompiler::HotImageHtml(const rv::TRVControl& control) {
         }
       } else if (kind == 1) {
         const qint64 popupWidth = Int(spot, "PopupWidth");
-        const QString popupKind = dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
+        const QString popupKind = PopupKind();
         if (UsesHtmlPopupScript()) {
           href = hint + FExtension;
           onclick = PopupClick(hint, QString::number(popupWidth == 0 ? 240 : popupWidth));

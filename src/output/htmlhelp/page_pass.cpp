@@ -769,8 +769,46 @@ void THtmlHelpCompiler::GetAutoBrowseBeforeAndAfter(int pageId, QString& before,
   after = found == FBrowse.constEnd() ? QString() : found->second;
 }
 
+void THtmlHelpCompiler::RemoveLeftOutPageFiles() {
+  // Files this compile writes or keeps under the same name stay: the pages it
+  // writes, the outside files pages stand for, the popup pages and the home page.
+  QSet<QString> kept;
+  const auto key = [](const QString& name) { return QString(name).replace(u'\\', u'/').toLower(); };
+  const auto keep = [&](const QString& name) { kept.insert(key(name)); };
+  for (const THtmlHelpPage& page : FTree.nodes) {
+    const QString target = CompiledTarget(page);
+    if (!target.isEmpty()) keep(target);
+  }
+  try {
+    auto popups = std::make_unique<zdb::TADODataSet>(nullptr, QStringLiteral("dsLeftOutPopups"));
+    popups->SetConnection(dm.db);
+    popups->SetCommandText(QStringLiteral("select ContextString from Popups"));
+    popups->Open();
+    for (popups->First(); !popups->Eof(); popups->Next())
+      keep(popups->FieldByName(QStringLiteral("ContextString")).AsString() + FExtension);
+  } catch (const std::exception& e) {
+    // Without the popups' names no file is known to be free to go.
+    MainLog().LogError(QStringLiteral("RemoveLeftOutPageFiles exception: ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!FWebsiteHomePage.isEmpty()) keep(FWebsiteHomePage);
+  for (const THtmlHelpPage& page : FTree.nodes) {
+    if (!page.revised && !IsOutputExcluded(page)) continue;
+    TPropertyStore store;
+    store.LoadFromStoredBytes(page.properties);
+    if (store.Item(PageProp::IsExternalFile) == QLatin1String("Yes")) continue;  // the author's own file
+    const QString name = page.contextString + FExtension;
+    if (page.contextString.trimmed().isEmpty() || !IsSafeRelativePath(name) || kept.contains(key(name))) continue;
+    const QString file = PageFile(page.contextString);
+    if (!QFileInfo(file).isFile()) continue;
+    if (QFile::remove(file)) MainLog().LogMessage(QStringLiteral("Removed the page file of a page left out: ") + file);
+    else MainLog().LogError(QStringLiteral("Could not remove the page file of a page left out: ") + file);
+  }
+}
+
 bool THtmlHelpCompiler::RunPagePass() {
   FOwnLinksLoaded = false;
+  RemoveLeftOutPageFiles();
   if (Options.addBrowseButtons) {
     MainLog().LogMessage(QStringLiteral("Preparing BrowseSequences"));
     PrepareBrowseSequences();
@@ -778,7 +816,7 @@ bool THtmlHelpCompiler::RunPagePass() {
   // Hints of the browse buttons: the reserved variables, else the UI texts.
   const auto hint = [this](const QString& variable, const QString& key) {
     QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
-    if (text.isEmpty() || text == variable) text = GetUIText(key);
+    if (text.isEmpty() || text == variable) text = ReaderUIText(FLanguage, key);
     return EscapeHtml(text);
   };
   const QString previousHint = hint(QStringLiteral("[$PREVIOUS_TOPIC_HINT]"), QStringLiteral("IDS_PREVIOUS_TOPIC"));
@@ -793,13 +831,16 @@ bool THtmlHelpCompiler::RunPagePass() {
   const QString htmlHeader = WebsiteMode ? WebsiteHeadText()
                                          : UserSectionLines(QStringLiteral("HtmlHeader")).join(QStringLiteral("\r\n"));
   // A site page opened on its own reloads inside the site's frameset, which then shows it.
+  // The frames are compared as windows: reading another frame's address
+  // throws when the site is opened from disk, where every file is an origin
+  // of its own.
   QString websiteReload;
   if (WebsiteMode && dm.GetProjectProperty(ProjectProp::WebForceFrameSet) != QLatin1String("No")) {
     QString home = FWebsiteHomePage;
     home.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(QStringLiteral("</"), QStringLiteral("<\\/"));
     websiteReload = QStringLiteral("<script type=\"text/JavaScript\" language=\"JavaScript\">\r\n"
                                    "<!-- If this page is displayed outside of the Website Help Frameset, then reload in the Frame set\r\n"
-                                   "if (parent.location.href == self.location.href)\r\n"
+                                   "if (parent == self)\r\n"
                                    "{location.href = \"") + home +
                     QStringLiteral("?\"+extractFileNameWithoutKnownExtension(location.href);}\r\n//--></script>\r\n");
   }

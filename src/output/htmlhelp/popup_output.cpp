@@ -127,6 +127,9 @@ void THtmlHelpCompiler::ForEachOutputPopup(const std::function<void(THtmlHelpPag
 QString THtmlHelpCompiler::PopupKind() const {
   // The popup kinds of compiled help need the help viewer; a site has its own.
   if (WebsiteMode) return FWebsiteFlyovers ? QStringLiteral("Flyover") : QStringLiteral("Website");
+  // A help book's viewer runs no script and has no help viewer's popups: a
+  // popup is a page of the book, which its link opens.
+  if (WxMode) return QStringLiteral("Html");
   return dm.GetProjectProperty(ProjectProp::HtmlPopupKind);
 }
 

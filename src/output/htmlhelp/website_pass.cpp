@@ -322,7 +322,7 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
   const QString pictures = JoinPath(JoinPath(plIni.DirTemplates, QStringLiteral("Website")), QStringLiteral("Images"));
   const auto hint = [this](const QString& variable, const QString& key) {
     QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
-    if (text.isEmpty() || text == variable) text = GetUIText(key);
+    if (text.isEmpty() || text == variable) text = ReaderUIText(FLanguage, key);
     return AsciiReferences(EscapeAttribute(text));
   };
   const auto tab = [&](const char* use, const char* picture, const QString& link, const QString& alt) {

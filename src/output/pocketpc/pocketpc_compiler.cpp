@@ -514,6 +514,16 @@ int TPocketPcCompiler::CompilePocketPC() {
     }
     if (!PrepareRun()) return 0;
     FTitle = Html(dm.mw.fldHelpTitle.isEmpty() ? Prop(ProjectProp::HelpTitle) : dm.mw.fldHelpTitle);
+    if (!FLanguage.isEmpty()) {
+      // A translation is titled in its own language where it gives a title.
+      zdb::TADODataSet project(nullptr, QStringLiteral("dsPPCTranslatedTitle"));
+      project.SetConnection(dm.db);
+      project.SetCommandText(QStringLiteral("select TranslatedHelpTitle from TranslatedProject where TrLanguage=:L"));
+      project.Parameters().ParamByName(QStringLiteral("L")).SetValue(FLanguage);
+      project.Open();
+      const QString title = project.Eof() ? QString() : project.FieldByName(QStringLiteral("TranslatedHelpTitle")).AsString();
+      if (!title.trimmed().isEmpty()) FTitle = Html(title);
+    }
     LoadNodes();
     if (Cancelled()) return 0;
     FLinkBar = LinkBar();

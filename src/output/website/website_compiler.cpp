@@ -16,6 +16,7 @@
 #include "app/ui_texts.h"
 #include "compile/compile_report.h"
 #include "compile/compile_session.h"
+#include "compile/css_generic_family.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/codepage.h"
@@ -142,7 +143,7 @@ bool TWebsiteCompiler::SaveText(const QString& path, const QString& text, bool u
 QString TWebsiteCompiler::LabelText(const QString& variable, const QString& fallbackKey) const {
   QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
   if (text == variable) text.clear();
-  if (text.trimmed().isEmpty()) text = GetUIText(fallbackKey);
+  if (text.trimmed().isEmpty()) text = ReaderUIText(FLanguage, fallbackKey);
   text.remove(u'&');  // the UI texts carry their accelerator marks
   return text;
 }
@@ -301,7 +302,8 @@ bool TWebsiteCompiler::CopyTemplates() {
 void TWebsiteCompiler::WriteSearchPages() {
   const QString head = HeadText();
   const QString style = QStringLiteral("<style type=\"text/css\"><!-- body{font-size: ") + QString::number(FRow.Number("SSize", 10)) +
-                        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("SFont")) + QStringLiteral("\", sans-serif; color: ") +
+                        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("SFont")) + QStringLiteral("\", ") +
+                        QString::fromLatin1(CssGenericFontFamily(FRow.Text("SFont"))) + QStringLiteral("; color: ") +
                         HtmlText(FRow.Text("SFontColor")) + QStringLiteral(";} --></style></head>");
   const QString pictures = JoinPath(FTemplates, QStringLiteral("Images"));
   const auto bodyTag = [&](const char* use, const char* image, const char* colour) {
@@ -396,8 +398,10 @@ void TWebsiteCompiler::FillContentsScripts() {
     const QString copyright = SiteText("CopyrightText", "CopyrightTextTranslated");
     if (!FRow.Text("CopyrightText").isEmpty() || !copyright.isEmpty()) {
       const QString font = FRow.Text("CopyrightFont").trimmed();
-      QString block = QStringLiteral("<hr>\\n\\r <div style=\"font-family: ") + (font.isEmpty() ? QStringLiteral("Verdana") : HtmlText(font)) +
-                      QStringLiteral("; font-size:") + PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +
+      const QString face = font.isEmpty() ? QStringLiteral("Verdana") : font;
+      QString block = QStringLiteral("<hr>\\n\\r <div style=\"font-family: ") + HtmlText(face) + QStringLiteral(", ") +
+                      QString::fromLatin1(CssGenericFontFamily(face)) + QStringLiteral("; font-size:") +
+                      PointSizeToEm(FRow.Text("CopyrightSize")) + QStringLiteral("em; color:") +
                       HtmlText(FRow.Text("CopyrightColor")) + QStringLiteral("\">\\n\\r ") + JsStringText(HtmlText(copyright)) +
                       QStringLiteral("\\n\\r  </div>");
       block.replace(u'"', u'\'');

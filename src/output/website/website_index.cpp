@@ -13,6 +13,7 @@
 #include "app/textmarkers.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/css_generic_family.h"
 #include "output/website/website_compiler.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/files.h"
@@ -87,10 +88,11 @@ bool TWebsiteCompiler::SaveWebsiteIndex(const QString& path) {
     }
     const QString page =
         QStringLiteral("<!-- saved from url=(0014)about:internet -->\r\n"
-                       "<html><head><title>") + HtmlText(GetUIText(QStringLiteral("IDS_INDEX"))) +
+                       "<html><head><title>") + HtmlText(ReaderUIText(FLanguage, QStringLiteral("IDS_INDEX"))) +
         QStringLiteral("</title>\r\n<meta name=\"generator\" content=\"Zeruzi\">\r\n"
                        "<style type=\"text/css\"><!-- body{font-size: ") + QString::number(FRow.Number("ISize", 10)) +
-        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("IFont")) + QStringLiteral("\", sans-serif; color: ") +
+        QStringLiteral("pt; font-family: \"") + HtmlText(FRow.Text("IFont")) + QStringLiteral("\", ") +
+        QString::fromLatin1(CssGenericFontFamily(FRow.Text("IFont"))) + QStringLiteral("; color: ") +
         HtmlText(FRow.Text("IFontColor")) + QStringLiteral(";} a{text-decoration: none;} a:hover{text-decoration: underline;} --></style></head>\r\n") +
         bodyTag + QStringLiteral("\r\n") + body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n</body></html>\r\n");
     ShowStatus(LoadStrWV(QStringLiteral("IDS_SAVING_FILE"), GetUIText(QStringLiteral("IDS_INDEX"))) + QStringLiteral("..."));

@@ -230,9 +230,9 @@ TWebsiteSearchSettings TWebsiteCompiler::SearchSettings() {
   }
   QString noMatch = Session ? Session->ReplaceAllDmVariables(QStringLiteral("[$SEARCH_NO_MATCHES]")) : QString();
   if (noMatch == QLatin1String("[$SEARCH_NO_MATCHES]") || noMatch.trimmed().isEmpty()) {
-    noMatch = HtmlText(GetUIText(QStringLiteral("IDS_SEARCH_NO_MATCHES"))) + QStringLiteral("<br>") +
-              HtmlText(GetUIText(QStringLiteral("IDS_SPELL_KEYWORDS_CORRECTLY"))) + QStringLiteral("<br>") +
-              HtmlText(GetUIText(QStringLiteral("IDS_TRY_DIFFERENT_SEARCH")));
+    noMatch = HtmlText(ReaderUIText(FLanguage, QStringLiteral("IDS_SEARCH_NO_MATCHES"))) + QStringLiteral("<br>") +
+              HtmlText(ReaderUIText(FLanguage, QStringLiteral("IDS_SPELL_KEYWORDS_CORRECTLY"))) + QStringLiteral("<br>") +
+              HtmlText(ReaderUIText(FLanguage, QStringLiteral("IDS_TRY_DIFFERENT_SEARCH")));
   } else {
     noMatch = HtmlText(noMatch);
   }

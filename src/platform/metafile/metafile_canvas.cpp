@@ -7,6 +7,10 @@
 // records never carry them.
 #include "platform/metafile/metafile_canvas.h"
 
+#include "platform/sys/fonts.h"
+#include "platform/sys/symbol_fonts.h"
+
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -375,6 +379,25 @@ void TMetafilePaintEngine::RecordJpeg(const QRectF& target, const QByteArray& jp
   Emit(std::move(rec));
 }
 
+namespace {
+
+// The face the text was laid out in. The advances below are that face's; a
+// face the computer does not have is laid out in a stand-in the system
+// chose, and a reader of the recording that looked the asked-for name up
+// again could find another stand-in and draw wider or narrower letters at
+// these places. Symbol faces keep their names: their codes are read by name.
+QString DrawnFaceName(const QFont& font) {
+  const QString family = font.family();
+  if (IsSymbolFontFace(family)) return family;
+  const QString resolved = ResolveFaceName(family);
+  if (!resolved.isEmpty() && resolved.compare(family, Qt::CaseInsensitive) == 0) return family;
+  const QString drawn = QFontInfo(font).family();
+  if (drawn.isEmpty() || drawn.compare(resolved, Qt::CaseInsensitive) == 0) return family;
+  return drawn;
+}
+
+}  // namespace
+
 void TMetafilePaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   const QString text = textItem.text();
   if (text.isEmpty()) return;
@@ -390,12 +413,16 @@ void TMetafilePaintEngine::drawTextItem(const QPointF& p, const QTextItem& textI
   lf.escapement = lf.orientation = int(std::lround(-angle * 10));
   lf.weight = font.weight();
   lf.italic = font.italic();
-  lf.faceName = font.family().left(31);
   const QString family = font.family();
   lf.charSet = (family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
                 family.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
                    ? 2
                    : 0;
+  const QString faceKey =
+      family + QChar(u'|') + QString::number(font.weight()) + (font.italic() ? QStringLiteral("|i") : QStringLiteral("|"));
+  auto drawnFace = drawnFaces_.find(faceKey);
+  if (drawnFace == drawnFaces_.end()) drawnFace = drawnFaces_.emplace(faceKey, DrawnFaceName(font)).first;
+  lf.faceName = drawnFace->second.left(31);
   if (!lastFont_ || !(*lastFont_ == lf)) {
     TMetaRecord create = Rec(EMR_EXTCREATEFONTINDIRECTW);
     create.font = lf;

@@ -15,6 +15,7 @@
 #include <QSize>
 
 #include <memory>
+#include <map>
 #include <optional>
 
 class QPainter;
@@ -63,6 +64,9 @@ class TMetafilePaintEngine : public QPaintEngine {
   std::optional<TLogBrush> lastBrush_;
   bool penSelected_ = false, brushSelected_ = false;
   std::optional<TLogFont> lastFont_;
+  // The face each asked-for family (with its weight and slant) was laid out
+  // in; asking the font system costs a scan of every installed family.
+  std::map<QString, QString> drawnFaces_;
   std::optional<uint32_t> lastTextColor_;
   int fillMode_ = 1;
   bool bkOpaque_ = false;

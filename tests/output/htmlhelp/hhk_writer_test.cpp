@@ -123,6 +123,34 @@ TEST_F(HtmlHelpTest, IndexEntriesNameOnlyCompiledPages) {
   }
 }
 
+// Each index entry is named by its keyword alone, with a Local line for each
+// of its pages: kchmviewer shows an entry by the last name it carries, so a
+// page title after the keyword took the keyword's place in its Index tab,
+// and xchm opens one of the pages of a keyword that has several.
+TEST_F(HtmlHelpTest, AnIndexEntryIsNamedByItsKeywordAndListsEachPage) {
+  module->db->Execute(u"DELETE FROM Keys"_s);
+  module->db->Execute(u"DELETE FROM KeysTopics"_s);
+  module->db->Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'setup')"_s);
+  module->db->Execute(u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 0, 2, 'wizard')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('setup', 'Intro', 'x')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('setup', 'Reference', 'x')"_s);
+  module->db->Execute(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('wizard', 'Reference', 'x')"_s);
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  compiler->LoadTrees();
+  ASSERT_TRUE(compiler->SaveHtmlHelpIndex(Out(u"Case.hhk"_s)));
+  QStringList entries;
+  QString entry;
+  for (const QString& line : QString::fromUtf8(ReadAll(Out(u"Case.hhk"_s))).split(u"\r\n"_s)) {
+    const QString t = line.trimmed();
+    if (t.startsWith(u"<LI>"_s)) entry.clear();
+    else if (t.startsWith(u"<param name="_s)) entry += t.section(u'"', 1, 1) + u'=' + t.section(u'"', 3, 3) + u';';
+    else if (t == u"</OBJECT>"_s) entries << entry;
+  }
+  EXPECT_EQ(entries, (QStringList{u"Name=setup;Local=Intro.html;Local=Reference.html;"_s,
+                                  u"Name=wizard;Local=Reference.html;"_s}));
+}
+
 // Text markers of titles, keywords and the help title go through the one
 // marker routine: its spellings exactly, any other mixture of capitals stays.
 TEST_F(HtmlHelpTest, TextMarkersInTitlesAndTheHeadTextOfPages) {

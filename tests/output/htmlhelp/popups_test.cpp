@@ -356,6 +356,70 @@ TEST_F(PopupsTest, FlyoversShowThePopupBesideItsLink) {
   EXPECT_TRUE(dom.contains(u"<pre id=\"TQReport\">block,true,1 then none</pre>"_s)) << dom.toStdString();
 }
 
+// The page and its popup each have a text style 1 of their own: the page's a
+// 36 pt bold heading, the popup's a 9 pt italic note. Shown over the page,
+// the popup's words keep the popup's look.
+TEST_F(PopupsTest, AFlyoverKeepsThePopupsOwnLookOnThePageThatShowsIt) {
+  module->SetProjectProperty(ProjectProp::HtmlPopupKind, u"Flyover"_s);
+  {
+    rv::TRichViewEdit popup;
+    rv::TFontInfo note;
+    note.Size = 9;
+    note.Style = rv::fsItalic;
+    note.Standard = false;
+    const int noteStyle = popup.Style()->AddTextStyle(note);
+    ASSERT_EQ(noteStyle, 1);
+    popup.RVData()->AddNL(u"Grind the beans medium-fine."_s, noteStyle, 0);
+    AddPopup(1, u"Grind tip"_s, u"GrindTip"_s, StoredDocument(popup));
+  }
+  AddPopupLink(701, u"GrindTip"_s);
+  {
+    rv::TRichViewEdit page;
+    rv::TFontInfo heading;
+    heading.Size = 36;
+    heading.Style = rv::fsBold;
+    heading.Standard = false;
+    ASSERT_EQ(page.Style()->AddTextStyle(heading), 1);
+    rv::TFontInfo link;
+    link.Jump = true;
+    const int linkStyle = page.Style()->AddTextStyle(link);
+    page.RVData()->AddNL(u"Brewing coffee"_s, 1, 0);
+    page.RVData()->AddNL(u"a grind tip"_s, linkStyle, 0);
+    page.RVData()->SetItemTag(page.RVData()->ItemCount() - 1, u"701"_s);
+    module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s, {StoredDocument(page)});
+  }
+  auto compiler = NewCompiler();
+  compiler->PrepareRun();
+  ASSERT_TRUE(compiler->CompileHtmlHelpCheckBasics());
+  ASSERT_TRUE(compiler->WriteSources()) << compiler->FErrorText.toStdString();
+  const QByteArray html = ReadAll(Out(u"Intro.html"_s));
+  ASSERT_TRUE(html.contains("Grind the beans medium-fine.")) << html.constData();
+  if (Chromium().isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+  QByteArray probe = html;
+  probe.insert(probe.lastIndexOf("</body>"), R"(<script>
+    function textNode(root, words) {
+      var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) if (walker.currentNode.nodeValue.indexOf(words) >= 0) return walker.currentNode.parentNode;
+      return null;
+    }
+    var popup = textNode(document.getElementById("TQFlyoverPopup1"), "Grind the beans");
+    var heading = textNode(document.body, "Brewing coffee");
+    var look = function (e) { var s = getComputedStyle(e); return s.fontSize + " " + s.fontWeight + " " + s.fontStyle; };
+    var report = document.createElement("pre");
+    report.id = "TQReport";
+    report.textContent = "popup=" + look(popup) + ";heading=" + look(heading);
+    document.body.appendChild(report);
+  </script>)");
+  const QString probeFile = Out(u"Intro_probe.html"_s);
+  QFile out(probeFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(probe);
+  out.close();
+  const QString dom = DumpDom(probeFile);
+  EXPECT_TRUE(dom.contains(u"popup=12px 400 italic;heading=48px 700 normal"_s))
+      << html.mid(html.indexOf("<div id=\"TQFlyoverPopup1")).constData();
+}
+
 TEST(TextPopupVariableTest, NamesAScriptCanHold) {
   const struct {
     const char16_t* contextString;
