@@ -435,11 +435,16 @@ void TfrmMain::TogglebetweenHelpTextandTopicList1Click() {
   LogMessageSafe(QStringLiteral("TogglebetweenHelpTextandTopicList1Click"));
   try {
     QWidget* text = pnlRvScrollContainer;
-    QWidget* list = pcLeft->currentWidget() == tsC ? pcTopics->currentWidget() : tsP;
     if (pcMain->currentWidget() != tsContentsTopics) return;
+    // The list itself, not the first control of its pane (its toolbar).
+    QWidget* list = FindTree();
     QWidget* focused = QApplication::focusWidget();
     const bool inText = focused && (focused == text || text->isAncestorOf(focused));
-    QWidget* target = inText ? list : text;
+    if (inText && list) {
+      list->setFocus();
+      return;
+    }
+    QWidget* target = text;
     if (QWidget* child = target->findChild<QWidget*>(); child && child->focusPolicy() != Qt::NoFocus) target = child;
     target->setFocus();
   } catch (const std::exception& e) {

@@ -891,7 +891,7 @@ TEST_F(PageToolsRoadTest, TheKeysOfHiddenItemsFindNextAndToggleTheFocus) {
   Key(Qt::Key_F9);
   QWidget* list = QApplication::focusWidget();
   ASSERT_NE(list, nullptr);
-  EXPECT_TRUE(window->pcTopics->isAncestorOf(list)) << list->metaObject()->className();
+  EXPECT_EQ(list, &Contents()) << list->metaObject()->className() << " " << list->objectName().toStdString();
   EXPECT_EQ(FocusedId(), writing);
   Key(Qt::Key_F9);
   EXPECT_EQ(QApplication::focusWidget(), Body());
