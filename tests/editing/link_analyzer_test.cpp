@@ -30,7 +30,7 @@
 
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
-#include "common/preview_pieces.h"
+#include "common/preview_texts.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -256,12 +256,12 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
 // print area, none cut off at the right margin.
 TEST_F(LinkAnalyzerTest, TheReportFitsThePreviewPage) {
   Open();
-  std::vector<test::TDrawnPiece> pieces;
+  std::vector<test::TDrawnText> drawn;
   QStringList past;
   dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
     auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
-    pieces = test::DrawnPieces(*preview.rvpp);
-    past = test::PiecesPastTheMargin(*preview.rvpp, pieces);
+    drawn = test::DrawnTexts(*preview.rvpp);
+    past = test::TextsPastTheMargin(*preview.rvpp, drawn);
     Shot(&d, "link-analyzer-preview");
     return int(mrCancel);
   });
@@ -271,10 +271,10 @@ TEST_F(LinkAnalyzerTest, TheReportFitsThePreviewPage) {
   });
   Item("mnuLinkAnalyzer")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed());
-  ASSERT_FALSE(pieces.empty());
+  ASSERT_FALSE(drawn.empty());
   EXPECT_TRUE(past.isEmpty()) << past.join(u" | "_s).toStdString();
   QStringList texts;
-  for (const test::TDrawnPiece& piece : pieces) texts << piece.Text;
+  for (const test::TDrawnText& text : drawn) texts << text.Text;
   EXPECT_TRUE(texts.join(u' ').contains(u"Good Links"_s)) << texts.join(u'|').toStdString();
 }
 

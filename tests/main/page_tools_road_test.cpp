@@ -46,7 +46,7 @@
 #include "platform/richview/print/rvpreview.h"
 #include "common/chm_file.h"
 #include "common/demo_window_test.h"
-#include "common/preview_pieces.h"
+#include "common/preview_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -728,12 +728,12 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
 // area, none cut off at the right margin.
 TEST_F(PageToolsRoadTest, TheWordCountReportFitsThePreviewPage) {
   Open();
-  std::vector<test::TDrawnPiece> pieces;
+  std::vector<test::TDrawnText> drawn;
   QStringList past;
   dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
     auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
-    pieces = test::DrawnPieces(*preview.rvpp);
-    past = test::PiecesPastTheMargin(*preview.rvpp, pieces);
+    drawn = test::DrawnTexts(*preview.rvpp);
+    past = test::TextsPastTheMargin(*preview.rvpp, drawn);
     Shot(&d, "word_count_preview");
     return int(mrCancel);
   });
@@ -746,10 +746,10 @@ TEST_F(PageToolsRoadTest, TheWordCountReportFitsThePreviewPage) {
   });
   window->Action(u"mnuWordCount"_s)->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
-  ASSERT_FALSE(pieces.empty());
+  ASSERT_FALSE(drawn.empty());
   EXPECT_TRUE(past.isEmpty()) << past.join(u" | "_s).toStdString();
   bool totalShown = false;
-  for (const test::TDrawnPiece& piece : pieces) totalShown = totalShown || piece.Text.trimmed() == topics;
+  for (const test::TDrawnText& text : drawn) totalShown = totalShown || text.Text.trimmed() == topics;
   EXPECT_TRUE(totalShown) << "the Topics figure " << topics.toStdString() << " is drawn whole";
 }
 
