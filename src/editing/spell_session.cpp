@@ -28,11 +28,12 @@ bool TSpellSession::FindNext() {
       const rv::TCustomRVItemInfo* item = d->GetItem(i);
       if (!item->IsText()) return true;
       const QString& text = static_cast<const rv::TRVTextItemInfo*>(item)->Text;
-      for (const auto& [start, end] : spell::SplitWords(text)) {
+      for (const spell::TSpellFinding& finding : FChecker.Findings(text)) {
+        const int start = finding.Start, end = finding.End;
         if (here && start < from.Offset) continue;
         const QString word = text.mid(start, end - start);
-        if (FChecker.IsWordAcceptable(word)) continue;
         FWord = word;
+        FProblem = finding.Problem;
         FStart = {d, i, start};
         FEnd = {d, i, end};
         found = true;
@@ -48,7 +49,13 @@ bool TSpellSession::FindNext() {
   }
 }
 
-QStringList TSpellSession::Suggestions(int max) const { return FWord.isEmpty() ? QStringList() : FChecker.Suggest(FWord, max); }
+QStringList TSpellSession::Suggestions(int max) const {
+  if (FWord.isEmpty()) return {};
+  // A word said twice has no other spelling; "THe" is "The".
+  if (FProblem == spell::TSpellProblem::RepeatedWord) return {};
+  if (FProblem == spell::TSpellProblem::DoubleCapitals) return {FWord.left(1) + FWord.mid(1).toLower()};
+  return FChecker.Suggest(FWord, max);
+}
 
 void TSpellSession::Ignore() {
   if (FStart.Data) FEdit.SetCaretPosition(FEnd, FEnd);

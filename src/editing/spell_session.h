@@ -24,6 +24,7 @@ class TCustomRichViewEdit;
 }
 namespace spell {
 class TSpellChecker;
+enum class TSpellProblem;
 }
 
 class TSpellSession {
@@ -33,6 +34,8 @@ class TSpellSession {
   // Selects the next misspelled word; false at the end of the document.
   bool FindNext();
   QString Word() const { return FWord; }
+  // Why the word is shown: a misspelling, a word said twice, two capitals.
+  spell::TSpellProblem Problem() const { return FProblem; }
   QStringList Suggestions(int max = 10) const;
   // The answers; each goes on to the next word with FindNext.
   void Ignore();
@@ -49,6 +52,7 @@ class TSpellSession {
   rv::TCustomRichViewEdit& FEdit;
   spell::TSpellChecker& FChecker;
   QString FWord;
+  spell::TSpellProblem FProblem{};
   rv::TRVPosition FStart, FEnd;  // the selected word
   QHash<QString, QString> FChangeAll;
   int FChanges = 0;

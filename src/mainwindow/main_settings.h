@@ -4,6 +4,7 @@
 // reads when it is created and writes when it closes, each spelled once.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace zeruzi::mainkeys {
@@ -45,5 +46,18 @@ inline const char* const kCustomColorDefaults[16] = {
     "ColorG=AEAEAE", "ColorH=A0A0A0", "ColorI=939393", "ColorJ=868686", "ColorK=787878", "ColorL=6B6B6B",
     "ColorM=5D5D5D", "ColorN=505050", "ColorO=282828", "ColorP=000000"};
 inline QString CustomColorKey(int index) { return QStringLiteral("CustomColor") + QChar(u'A' + index); }
+// A custom colour entry "ColorC=E4E4E4" holds blue, green, red (red in the low
+// byte, as the stored colours do); an invalid colour when the entry is unreadable.
+inline QColor CustomColorFromSetting(const QString& entry) {
+  const qsizetype equals = entry.indexOf(u'=');
+  bool ok = false;
+  const uint value = entry.mid(equals + 1).trimmed().toUInt(&ok, 16);
+  if (equals < 0 || !ok || value > 0xFFFFFFu) return QColor();
+  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+inline QString CustomColorSetting(int index, const QColor& colour) {
+  const uint value = uint(colour.red()) | (uint(colour.green()) << 8) | (uint(colour.blue()) << 16);
+  return QStringLiteral("Color") + QChar(u'A' + index) + u'=' + QStringLiteral("%1").arg(value, 6, 16, QLatin1Char('0')).toUpper();
+}
 
 }  // namespace zeruzi::mainkeys

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -298,6 +299,12 @@ void TfrmMain::FormCreate() {
     LogMessageSafe(QStringLiteral("  Loading Custom Colors"));
     for (int i = 0; i < 16; ++i)
       CustomColors << IniReadString(plIni.IniFile, kUserSettings, CustomColorKey(i), QString::fromLatin1(kCustomColorDefaults[i]));
+    // Every colour dialog of the program shares these sixteen; closing the window keeps what the author added.
+    for (int i = 0; i < 16; ++i) {
+      QColor colour = CustomColorFromSetting(CustomColors.at(i));
+      if (!colour.isValid()) colour = CustomColorFromSetting(QString::fromLatin1(kCustomColorDefaults[i]));
+      QColorDialog::setCustomColor(i, colour);
+    }
 
     StepMessage(StepMessages, QStringLiteral("MAIN:010 - Loading Controls"));
     LogMessageSafe(QStringLiteral("  LoadControls"));
@@ -456,7 +463,12 @@ void TfrmMain::CreateDataModule() {
 
 void TfrmMain::PlaceWindow() {
   if (Arguments.count >= 2) {
-    if (FOffScreen) setGeometry(-80, -80, 20, 20);
+    if (FOffScreen) {
+      // A size of its own, or the layout holds the window at its smallest
+      // workable size and it shows at the top left of the screen.
+      setMinimumSize(20, 20);
+      setGeometry(-80, -80, 20, 20);
+    }
     return;
   }
   const QRect screen = MonitorRects().value(0, QRect(0, 0, 1280, 800));

@@ -576,6 +576,7 @@ class TfrmMain : public QMainWindow {
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, const char* key, const char* hintKey = nullptr,
                    const QKeySequence& shortcut = {}, bool visible = true);
+  void AnswerShortcutWhileHidden(QAction* action);
   QMenu* AddMenu(QMenu* parent, const char* name, const char* caption, const char* key);
   // tq_main_bars.cpp
   void BuildMainToolbar();

@@ -8,6 +8,7 @@
 #include "mainwindow/tq_main.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDir>
 #include <QApplication>
 #include <QFile>
@@ -90,7 +91,10 @@ void TfrmMain::FormCloseQuery() {
 
     BO_PROGRAM_CLOSING = true;
     BO_FormLoaded = false;
-    for (int i = 0; i < CustomColors.size() && i < 16; ++i) IniWriteString(ini, kUserSettings, CustomColorKey(i), CustomColors.at(i));
+    for (int i = 0; i < CustomColors.size() && i < 16; ++i) {
+      CustomColors[i] = CustomColorSetting(i, QColorDialog::customColor(i));
+      IniWriteString(ini, kUserSettings, CustomColorKey(i), CustomColors.at(i));
+    }
 
     LogMessageSafe(QStringLiteral("CloseProjecDatabase"));
     if (dm) dm->CloseProjectDatabase();

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,13 +69,30 @@ QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const char* caption, c
   action->setObjectName(QString::fromLatin1(name));
   if (!shortcut.isEmpty()) {
     action->setShortcut(shortcut);
-    // A hidden item's shortcut still works through the window.
     addAction(action);
+    if (!visible) AnswerShortcutWhileHidden(action);
   }
   action->setVisible(visible);
   menu->addAction(action);
   if (key) AddCaption(action, QString::fromLatin1(key), hintKey ? QString::fromLatin1(hintKey) : QString());
   return action;
+}
+
+// A hidden action takes no keys, so an item the menu hides answers its key
+// through a shortcut of the window, which stands aside while the item shows
+// (two owners of one key would fire neither).
+void TfrmMain::AnswerShortcutWhileHidden(QAction* action) {
+  auto* key = new QShortcut(action->shortcut(), this);
+  key->setObjectName(action->objectName() + QStringLiteral("Key"));
+  key->setContext(Qt::WindowShortcut);
+  const auto follow = [key, action] { key->setEnabled(!action->isVisible()); };
+  follow();
+  connect(action, &QAction::visibleChanged, key, follow);
+  // A hidden action always reads as disabled; trigger() still refuses one
+  // that its command disabled.
+  connect(key, &QShortcut::activated, this, [this, action] {
+    if (!Busy) action->trigger();
+  });
 }
 
 void TfrmMain::BuildMenus() {
@@ -417,11 +435,16 @@ void TfrmMain::TogglebetweenHelpTextandTopicList1Click() {
   LogMessageSafe(QStringLiteral("TogglebetweenHelpTextandTopicList1Click"));
   try {
     QWidget* text = pnlRvScrollContainer;
-    QWidget* list = pcLeft->currentWidget() == tsC ? pcTopics->currentWidget() : tsP;
     if (pcMain->currentWidget() != tsContentsTopics) return;
+    // The list itself, not the first control of its pane (its toolbar).
+    QWidget* list = FindTree();
     QWidget* focused = QApplication::focusWidget();
     const bool inText = focused && (focused == text || text->isAncestorOf(focused));
-    QWidget* target = inText ? list : text;
+    if (inText && list) {
+      list->setFocus();
+      return;
+    }
+    QWidget* target = text;
     if (QWidget* child = target->findChild<QWidget*>(); child && child->focusPolicy() != Qt::NoFocus) target = child;
     target->setFocus();
   } catch (const std::exception& e) {

@@ -30,6 +30,9 @@
 #include "pageprops/ui/tq_main_props.h"
 #include "pageprops/ui/tq_restore_point.h"
 #include "pageprops/ui/tq_status_images.h"
+#include "pages/page_properties.h"
+#include "platform/richview/richviewedit.h"
+#include "store/property_indexes.h"
 #include "app/plini.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -181,6 +184,20 @@ void TfrmMain::CreatePageProperties() {
       core.LoadTopicById(id);
     }
     pcRtf->setCurrentWidget(tsRvEdit);
+  };
+  host.PageBackColourChanged = [this] {
+    if (!dm || !PageEditors) return;
+    rv::TRichViewEdit& scroll = PageEditors->rvScroll;
+    rv::TRichViewEdit& nonscroll = PageEditors->rvNonscroll;
+    // The project's colours first, then the page's own over the body, as a load does.
+    SetEditorBackgroundColors(*dm, &scroll, &nonscroll);
+    if (dm->GetPageProperty(PageProp::OverrideBackColor) == QLatin1String("Yes")) {
+      bool ok = false;
+      const uint colour = dm->GetPageProperty(PageProp::BackColor).trimmed().toUInt(&ok);
+      scroll.Color = ok ? rv::TColor(colour) : rv::TColor(0);
+    }
+    scroll.BackgroundChanged();
+    nonscroll.BackgroundChanged();
   };
   host.HeadingEditableChanged = [this](bool editable) {
     // What the editors hold reaches the project before the page loads again.

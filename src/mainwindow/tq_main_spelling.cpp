@@ -160,7 +160,13 @@ void TfrmMain::ConnectSpellingCommands() {
     auto* spelling = new rv::TRVLiveSpelling(*view, nullptr);
     spelling->setParent(view);
     spelling->OnSpellingCheck = [this](rv::TCustomRichViewEdit*, const QString& word, int, bool& misspelled) {
-      misspelled = SpellChecker && !SpellChecker->IsWordAcceptable(word);
+      misspelled = SpellChecker && SpellChecker->WordProblem(word).has_value();
+    };
+    spelling->OnFindMisspellings = [this](const QString& text) {
+      std::vector<std::pair<int, int>> spans;
+      if (SpellChecker)
+        for (const spell::TSpellFinding& f : SpellChecker->Findings(text)) spans.emplace_back(f.Start, f.End);
+      return spans;
     };
     spelling->LiveSpellingMode = LiveSpellingOn && SpellChecker ? rv::rvlspOnChange : rv::rvlspManualStart;
     if (LiveSpellingOn && SpellChecker) spelling->StartLiveSpelling();

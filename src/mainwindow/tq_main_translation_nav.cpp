@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QTabWidget>
 
 namespace zeruzi {
@@ -59,23 +58,6 @@ void TfrmMain::ConnectTranslationNavigation() {
       mnuTrNextClick(forward);
       return true;
     };
-    // The two menu items are hidden, and a hidden action takes no keys: F11
-    // and F12 reach the commands through shortcuts of the window, which
-    // stand aside while an item is shown (two owners of one key fire neither).
-    for (const bool forward : {true, false}) {
-      QAction* item = Action(QLatin1String(forward ? "mnuNextTopic" : "mnuPreviousTopic"));
-      if (!item) continue;
-      auto* key = new QShortcut(item->shortcut(), this);
-      key->setObjectName(QLatin1String(forward ? "keyNextTopic" : "keyPreviousTopic"));
-      key->setContext(Qt::WindowShortcut);
-      const auto follow = [key, item] { key->setEnabled(!item->isVisible()); };
-      follow();
-      connect(item, &QAction::visibleChanged, key, follow);
-      TStructureWiring* structure = Structure;
-      connect(key, &QShortcut::activated, this, [this, structure, forward] {
-        if (!Busy) structure->mnuNextClick(forward);
-      });
-    }
   }
   // Print Translation List on each list's shortcut menu.
   QList<TVTree*> lists;

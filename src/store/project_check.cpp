@@ -99,6 +99,18 @@ void CheckStore(sqlite3* db, QStringList& damage) {
                damage << QStringLiteral("orphan link: link %1 to \"%3\" belongs to the missing page \"%2\"")
                              .arg(row[0], row[1], row[2]);
              });
+  // A link to a page of another help file names no page of this project.
+  ForEachRow(db,
+             "SELECT l.LinkID, l.LinkFromCS, l.LinkToCS FROM Links l WHERE l.LinkType IN ('T', 'P') "
+             "AND COALESCE(TRIM(l.HelpFile), '') = '' AND COALESCE(TRIM(l.LinkToCS), '') <> '' AND NOT EXISTS "
+             "(SELECT 1 FROM Topics t WHERE t.ContextString = l.LinkToCS) AND NOT EXISTS "
+             "(SELECT 1 FROM Popups p WHERE p.ContextString = l.LinkToCS) AND (EXISTS "
+             "(SELECT 1 FROM Topics t WHERE t.ContextString = l.LinkFromCS) OR EXISTS "
+             "(SELECT 1 FROM Popups p WHERE p.ContextString = l.LinkFromCS)) ORDER BY l.LinkID",
+             damage, [&](const QStringList& row) {
+               damage << QStringLiteral("dead link: link %1 on \"%2\" leads to the missing page \"%3\"")
+                             .arg(row[0], row[1], row[2]);
+             });
   ForEachRow(db,
              "SELECT c.ID, c.Title, c.ParentID FROM Topics c WHERE COALESCE(c.ParentID, 0) <> 0 AND NOT EXISTS "
              "(SELECT 1 FROM Topics p WHERE p.ID = c.ParentID) ORDER BY c.ID",

@@ -30,6 +30,7 @@
 
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
+#include "common/preview_texts.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "common/demo_window_test.h"
@@ -248,6 +249,33 @@ TEST_F(LinkAnalyzerTest, TheReportListsEveryLinkRepairsTheRowsAndCountsGoodAndBa
       << printed.toStdString();
   EXPECT_TRUE(QFileInfo::exists(report)) << "the report of the headless run";
   EXPECT_EQ(RunProgram({tmp.filePath(u"missing.mdb"_s), u"-linkanalyzer"_s}, printed), 2) << printed.toStdString();
+}
+
+// The report fits the page of the program's own preview: the Summary's
+// "Good Links" column and its figures, and the date, are laid out inside the
+// print area, none cut off at the right margin.
+TEST_F(LinkAnalyzerTest, TheReportFitsThePreviewPage) {
+  Open();
+  std::vector<test::TDrawnText> drawn;
+  QStringList past;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
+    drawn = test::DrawnTexts(*preview.rvpp);
+    past = test::TextsPastTheMargin(*preview.rvpp, drawn);
+    Shot(&d, "link-analyzer-preview");
+    return int(mrCancel);
+  });
+  dialogs->ExpectForm(u"TfrmLinkAnalyzer"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  Item("mnuLinkAnalyzer")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(past.isEmpty()) << past.join(u" | "_s).toStdString();
+  QStringList texts;
+  for (const test::TDrawnText& text : drawn) texts << text.Text;
+  EXPECT_TRUE(texts.join(u' ').contains(u"Good Links"_s)) << texts.join(u'|').toStdString();
 }
 
 // A heading without a page of its own is compiled into no page: a link to it

@@ -30,6 +30,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTextTable>
 #include <QScrollBar>
@@ -629,6 +632,58 @@ TEST_F(FormatWindowTest, PageBackgroundThroughTheWindowsCommand) {
   EXPECT_EQ(BodyEditor().DocumentProps(), before);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(BodyEditor().BackgroundStyle, rv::bsTiledAndScrolled);
+}
+
+// Page Properties, HtmlHelp: ticking "Override Project Background Color" and
+// choosing a colour paints the body at once; unticking gives the project's
+// colour back at once. Read from what the editor draws.
+TEST_F(FormatWindowTest, ThePagesOwnBackgroundColourShowsAtOnce) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  ASSERT_NE(window->frmMainProps, nullptr);
+  TfrmMainProps& props = *window->frmMainProps;
+  const auto clickTab = [](QTabWidget* tabs, QWidget* page) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs->currentWidget(), page);
+  };
+  // The body's colour where no text is: near the bottom right corner of the editor.
+  const auto drawn = [&] {
+    clickTab(window->pcRtf, window->tsRvEdit);
+    const QImage image = Body()->viewport()->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() - 6);
+  };
+  const auto clickOverride = [&] {
+    clickTab(window->pcRtf, window->tsProperties);
+    clickTab(props.pcProperties, props.tsPPHtml);
+    QStyleOptionGroupBox option;
+    option.initFrom(props.grpPPBackColor);
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
+    option.text = props.grpPPBackColor->title();
+    option.lineWidth = 1;
+    option.features = QStyleOptionFrame::None;
+    const QRect box = props.grpPPBackColor->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                    QStyle::SC_GroupBoxCheckBox, props.grpPPBackColor);
+    QTest::mouseClick(props.grpPPBackColor, Qt::LeftButton, {}, box.center());
+    QCoreApplication::processEvents();
+  };
+  const QColor before = drawn();
+  ASSERT_NE(before, QColor(Qt::red));
+
+  clickOverride();
+  ASSERT_TRUE(props.grpPPBackColor->isChecked());
+  dialogs->Expect(TDialogKind::Color, u"cobPPColor"_s, ColorAnswer(QColor(Qt::red)));
+  QTest::mouseClick(props.cobPPColor, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(dm->GetPageProperty(PageProp::BackColor), u"255"_s);
+  EXPECT_EQ(drawn(), QColor(Qt::red));
+  Shot("page-own-background");
+
+  clickOverride();
+  ASSERT_FALSE(props.grpPPBackColor->isChecked());
+  EXPECT_EQ(dm->GetPageProperty(PageProp::OverrideBackColor), u"No"_s);
+  EXPECT_EQ(drawn(), before);
 }
 
 // A colour chosen with the background command is the page's own: Page

@@ -46,6 +46,7 @@
 #include "platform/richview/print/rvpreview.h"
 #include "common/chm_file.h"
 #include "common/demo_window_test.h"
+#include "common/preview_texts.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "mainwindow/tq_main.h"
@@ -562,8 +563,57 @@ TEST_F(PageToolsRoadTest, DeletingACheckedBranchLeavesAProjectTheCheckPasses) {
                 .toInt(),
             0);
   Close();
+  // What the check still names are the links other pages hold to the pages
+  // deleted, which the deletion leaves as they are.
   QString printed;
-  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 0) << printed.toStdString();
+  RunProgram({u"--check"_s, project}, printed);
+  EXPECT_FALSE(printed.contains(u"orphan"_s)) << printed.toStdString();
+  for (const QString& line : printed.split(u'\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith(u"  "_s)) {
+      EXPECT_TRUE(line.trimmed().startsWith(u"dead link: "_s)) << line.toStdString();
+    }
+  }
+}
+
+// Delete Multiple Pages leaves the links other pages hold to the pages it
+// deletes, rows and all: "Welcome to Zeruzi" links to "Tables and pictures"
+// of the branch deleted. The compiled help writes those words as plain text,
+// with no address of a page it does not have, and names the link among the
+// links that lead nowhere; the program's check names it too.
+TEST_F(PageToolsRoadTest, ALinkToAPageDeletedWithOthersIsPlainTextInTheHelpAndNamedByTheCheck) {
+  if (QStandardPaths::findExecutable(u"chmcmd"_s).isEmpty()) GTEST_SKIP() << "chmcmd is not installed";
+  Open();
+  const QString welcome = Scalar(u"select ContextString from Topics where Title = 'Welcome to Zeruzi'"_s).toString();
+  const auto linksToTables = [&] {
+    return Scalar(u"select count(*) from Links where LinkFromCS = ? and LinkToCS = 'tables_and_pictures'"_s, {welcome}).toInt();
+  };
+  ASSERT_GT(linksToTables(), 0);
+  Select(PageId(u"Writing your help"_s));
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  panel.popCheck->actions().at(1)->trigger();  // the current branch
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  ASSERT_EQ(PageId(u"Tables and pictures"_s), 0);
+  EXPECT_GT(linksToTables(), 0) << "the rows of the links are not touched";
+  window->btnSaveProjectClick();
+  Close();
+
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString chm = QRegularExpression(u"htmlhelp: (.*\\.chm)"_s).match(printed).captured(1);
+  ASSERT_GT(QFileInfo(chm).size(), 0) << printed.toStdString();
+  const QString page = DecodePage(test::TChmFile(chm).Read(u'/' + welcome + u".html"_s));
+  ASSERT_FALSE(page.isEmpty()) << printed.toStdString();
+  EXPECT_FALSE(page.contains(u"tables_and_pictures"_s)) << page.toStdString();
+  EXPECT_TRUE(page.contains(u"Tables and pictures"_s) || page.contains(u"tables and pictures"_s, Qt::CaseInsensitive))
+      << "the link's words stay: " << page.toStdString();
+  EXPECT_TRUE(printed.contains(u"Welcome to Zeruzi \u2192 tables_and_pictures (no page has this context string)"_s))
+      << printed.toStdString();
+
+  EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 1) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(u"dead link: "_s) && printed.contains(u"\"tables_and_pictures\""_s)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(u"orphan"_s)) << printed.toStdString();
 }
 
 // A project an earlier version left with the rows of a deleted page's links
@@ -673,6 +723,36 @@ TEST_F(PageToolsRoadTest, WordCountRefreshShowsWhatTheCommandLinePrints) {
   EXPECT_TRUE(printed.contains(u"Total: "_s + total)) << printed.toStdString();
 }
 
+// The Word Count report fits the page of the program's own preview: every
+// figure of its tables, the Total column's too, is laid out inside the print
+// area, none cut off at the right margin.
+TEST_F(PageToolsRoadTest, TheWordCountReportFitsThePreviewPage) {
+  Open();
+  std::vector<test::TDrawnText> drawn;
+  QStringList past;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
+    drawn = test::DrawnTexts(*preview.rvpp);
+    past = test::TextsPastTheMargin(*preview.rvpp, drawn);
+    Shot(&d, "word_count_preview");
+    return int(mrCancel);
+  });
+  QString topics;
+  dialogs->ExpectForm(u"TfrmWordCount"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmWordCount&>(d);
+    QTest::mouseClick(form.btnRefresh, Qt::LeftButton);
+    topics = form.fldStatsTopicsBase->text();
+    return 2;
+  });
+  window->Action(u"mnuWordCount"_s)->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(past.isEmpty()) << past.join(u" | "_s).toStdString();
+  bool totalShown = false;
+  for (const test::TDrawnText& text : drawn) totalShown = totalShown || text.Text.trimmed() == topics;
+  EXPECT_TRUE(totalShown) << "the Topics figure " << topics.toStdString() << " is drawn whole";
+}
+
 // A project never counted is counted as the dialog opens: no zeros waiting
 // for Refresh, and no report opened that nobody asked for.
 TEST_F(PageToolsRoadTest, WordCountCountsOnOpenWhenNeverCounted) {
@@ -776,6 +856,45 @@ TEST_F(PageToolsRoadTest, FindNextShowsTheHitSelectedAndScrolledIntoView) {
   window->Action(u"mnuEditFindNext"_s)->trigger();
   QCoreApplication::processEvents();
   shown(u" two"_s);
+}
+
+// F3 and F9 work although their menu items are hidden: F3 goes on from the
+// last hit, F9 moves the focus from the text to the contents tree and back.
+TEST_F(PageToolsRoadTest, TheKeysOfHiddenItemsFindNextAndToggleTheFocus) {
+  Open();
+  const int writing = PageId(u"Writing pages"_s);
+  Select(writing);
+  StartOfBody();
+  Type(u"bilby one"_s);
+  Key(Qt::Key_Return);
+  Type(u"bilby two"_s);
+  Key(Qt::Key_Return);
+  StartOfBody();
+  window->Action(u"mnuEditFind"_s)->trigger();
+  TfrmFind& find = FindDialog();
+  find.fldFind->setText(u"bilby"_s);
+  find.xbxJustCurrentTopic->setChecked(true);
+  Click(find.btnFindNext);
+  ASSERT_EQ(Body()->textCursor().selectedText(), u"bilby"_s);
+  ASSERT_EQ(Body()->document()->toPlainText().mid(Body()->textCursor().selectionEnd(), 4), u" one"_s);
+  find.close();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Body()->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), Body());
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Body()->textCursor().selectedText(), u"bilby"_s);
+  EXPECT_EQ(Body()->document()->toPlainText().mid(Body()->textCursor().selectionEnd(), 4), u" two"_s);
+
+  ASSERT_EQ(QApplication::focusWidget(), Body());
+  Key(Qt::Key_F9);
+  QWidget* list = QApplication::focusWidget();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list, &Contents()) << list->metaObject()->className() << " " << list->objectName().toStdString();
+  EXPECT_EQ(FocusedId(), writing);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(QApplication::focusWidget(), Body());
 }
 
 // After a refresh walked every topic and popup, the editors show the page the

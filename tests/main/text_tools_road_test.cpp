@@ -192,6 +192,37 @@ TEST_F(TextToolsRoadTest, SpellingPassesOverTheNamesInVariableMarkers) {
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
+// The checker's own rules besides the dictionary: an Internet address and an
+// abbreviation are not words to check; a word said twice and two capitals at
+// the start of a word are reported. Live spelling marks what F7 stops at.
+TEST_F(TextToolsRoadTest, SpellingSkipsAddressesAndAbbreviationsAndReportsRepeatsAndCapitals) {
+  OpenAtPage();
+  ASSERT_NE(window->SpellChecker, nullptr);
+  Type(u"See www.exampel.org or mail help@zorblax.org about the NASA and FTPX pages in the the list. THe end "_s);
+  EXPECT_EQ(FirstBlockMarks(), (QStringList{u"the"_s, u"THe"_s}));
+  Shot("spelling-rules");
+  StartOfBody();
+  QStringList stops, reasons;
+  dialogs->ExpectForm(u"TfrmSpellCheck"_s, [&](QDialog& d) {
+    auto& dialog = static_cast<TfrmSpellCheck&>(d);
+    // The first two stops are in the typed text; later pages of the demo hold names of their own.
+    for (int i = 0; i < 2 && d.isVisible(); ++i) {
+      stops << dialog.labWord->text();
+      reasons << dialog.labNotInDictionary->text();
+      if (dialog.labWord->text() == u"THe"_s) {
+        EXPECT_EQ(dialog.fldChangeTo->text(), u"The"_s);
+      }
+      dialog.btnIgnore->click();
+    }
+    if (d.isVisible()) dialog.btnCancel->click();
+    return d.result();
+  });
+  Key(Qt::Key_F7);
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(stops, (QStringList{u"the"_s, u"THe"_s}));
+  EXPECT_EQ(reasons, (QStringList{u"Repeated word:"_s, u"Two capitals at the start:"_s}));
+}
+
 TEST_F(TextToolsRoadTest, LiveSpellingOffMarksNothing) {
   OpenAtPage();
   window->Project->Hooks.SetLiveSpelling(false);

@@ -7,9 +7,11 @@
 #include "mainwindow/tq_main.h"
 #include "platform/spell/spell.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 
 #include "mainwindow/tq_splash.h"
 
@@ -32,6 +34,7 @@
 
 #include <zip.h>
 
+#include <functional>
 #include <map>
 
 #include "app/diagnostic_log.h"
@@ -579,6 +582,58 @@ TEST_F(MainWindowTest, EveryShortcutBelongsToOneCommand) {
       << "a hidden item's shortcut works through the window";
 }
 
+// Every key of the menus, pressed in the shown window, reaches its own item,
+// hidden or not: the shortcut event is caught on its way to the command, so
+// no command runs.
+TEST_F(MainWindowTest, EveryShortcutOfTheMenusReachesItsItemInTheWindow) {
+  class TShortcutCatcher : public QObject {
+   public:
+    QString reached;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Shortcut) return false;
+      reached = watched->objectName();
+      return true;
+    }
+  } catcher;
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (QAction* action : window->findChildren<QAction*>()) action->installEventFilter(&catcher);
+  for (QShortcut* key : window->findChildren<QShortcut*>()) key->installEventFilter(&catcher);
+  QList<QAction*> items;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+      if (item->menu()) walk(item->menu());
+      else if (!item->shortcut().isEmpty()) items << item;
+    }
+  };
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu()) walk(top->menu());
+  QStringList names;
+  for (QAction* item : items) names << item->objectName();
+  for (const char* name : {"mnuFileSaveProject", "mnuMainPasteAsPlainText", "mnuAddTopicHeading", "mnuDeleteTopic",
+                           "mnuEditFind", "mnuEditFindNext", "mnuNextTopic", "mnuPreviousTopic", "mnuEditReplace",
+                           "mnuInsertLink", "mnuCompile", "mnuCompileAgain", "mnuSpell", "mnuThesaurus",
+                           "TogglebetweenHelpTextandTopicList1"})
+    EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+  for (QAction* item : items) {
+    const QString name = item->objectName();
+    SCOPED_TRACE(name.toStdString() + " " + item->shortcut().toString().toStdString() +
+                 (item->isVisible() ? "" : " (hidden)"));
+    // The window itself holds the focus, so no editor keeps Copy or Undo for
+    // itself; a command disabled for now (nothing to undo) is enabled for the key.
+    window->setFocus();
+    const bool shown = item->isVisible(), enabled = item->isEnabled();
+    if (shown) item->setEnabled(true);
+    catcher.reached.clear();
+    QTest::keySequence(window.get(), item->shortcut());
+    QCoreApplication::processEvents();
+    if (shown) item->setEnabled(enabled);
+    EXPECT_TRUE(catcher.reached == name || catcher.reached == name + QStringLiteral("Key")) << catcher.reached.toStdString();
+  }
+}
+
 TEST_F(MainWindowTest, AboutBoxIsTheSplashWithItsCloseButton) {
   window = std::make_unique<TfrmMain>();
   dialogs->ExpectForm(QStringLiteral("TfrmSplash"), [](QDialog& about) {
@@ -712,6 +767,64 @@ TEST_F(MainWindowTest, TwoPlainArgumentsStartOffScreenAndKeepThatPlacement) {
   window->FormActivate();
   EXPECT_EQ(window->geometry(), QRect(-80, -80, 20, 20));
   EXPECT_EQ(IniValue(QStringLiteral("Preferences"), QStringLiteral("MainWidth")), QStringLiteral("<missing>"));
+}
+
+// Shown too, the window stays tiny and off the screen.
+TEST_F(MainWindowTest, TwoPlainArgumentsLeaveTheShownWindowTinyOffTheScreen) {
+  window = std::make_unique<TfrmMain>(QStringList{MakeProject(QStringLiteral("Fixture")), QStringLiteral("other")});
+  ShowAndSettle();
+  window->FormActivate();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(20, 20));
+  EXPECT_FALSE(window->frameGeometry().intersects(QGuiApplication::primaryScreen()->geometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y();
+}
+
+// The sixteen custom colours of the settings file are those of every colour
+// dialog (a missing one takes its grey-scale default), and a colour the author
+// adds in a colour dialog is in the settings file after closing and back in
+// the dialogs at the next start.
+TEST_F(MainWindowTest, EveryColourDialogHasTheStoredCustomColours) {
+  RecordFixtureProject();
+  Ini(QStringLiteral("UserSettings"), QStringLiteral("CustomColorB"), QStringLiteral("ColorB=0000FF"));
+  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, Qt::white);
+  window = std::make_unique<TfrmMain>();
+  ShowAndSettle();
+  EXPECT_EQ(QColorDialog::customColor(0), QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(QColorDialog::customColor(1), QColor(0xFF, 0, 0));
+  EXPECT_EQ(QColorDialog::customColor(2), QColor(0xE4, 0xE4, 0xE4)) << "CustomColorC is missing: its default";
+  EXPECT_EQ(QColorDialog::customColor(14), QColor(0x28, 0x28, 0x28));
+  EXPECT_EQ(QColorDialog::customColor(15), QColor(0, 0, 0));
+
+  // The author adds a colour in the colour dialog the program shows.
+  const QColor added(0x12, 0x34, 0x56);
+  {
+    QColorDialog dialog(window.get());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.show();
+    dialog.setCurrentColor(added);
+    QPushButton* add = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text().contains(QStringLiteral("Custom"))) add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    dialog.accept();
+  }
+  int slot = -1;
+  for (int i = 0; i < 16; ++i)
+    if (QColorDialog::customColor(i) == added) slot = i;
+  ASSERT_GE(slot, 0);
+  window->close();
+  window.reset();
+  const QString key = QStringLiteral("CustomColor") + QChar(u'A' + slot);
+  EXPECT_EQ(IniValue(QStringLiteral("UserSettings"), key), QStringLiteral("Color") + QChar(u'A' + slot) + QStringLiteral("=563412"));
+  EXPECT_EQ(IniValue(QStringLiteral("UserSettings"), QStringLiteral("CustomColorC")), QStringLiteral("ColorC=E4E4E4"));
+
+  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, Qt::white);
+  window = std::make_unique<TfrmMain>();
+  EXPECT_EQ(QColorDialog::customColor(slot), added);
+  EXPECT_EQ(QColorDialog::customColor(1), slot == 1 ? added : QColor(0xFF, 0, 0));
+  window->close();
 }
 
 TEST_F(MainWindowTest, EditMenuFollowsTheLeftPane) {

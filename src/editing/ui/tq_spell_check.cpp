@@ -15,6 +15,7 @@
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "editing/spell_session.h"
+#include "platform/spell/spell.h"
 
 namespace zeruzi {
 
@@ -107,6 +108,17 @@ TfrmSpellCheck::TfrmSpellCheck(TSpellSession& session, QWidget* parent) : QDialo
 }
 
 void TfrmSpellCheck::ShowWord() {
+  switch (FSession.Problem()) {
+    case spell::TSpellProblem::RepeatedWord:
+      labNotInDictionary->setText(Text("IDS_SPELL_REPEATED_WORD", "Repeated word:"));
+      break;
+    case spell::TSpellProblem::DoubleCapitals:
+      labNotInDictionary->setText(Text("IDS_SPELL_DOUBLE_CAPITALS", "Two capitals at the start:"));
+      break;
+    case spell::TSpellProblem::Misspelled:
+      labNotInDictionary->setText(Text("IDS_NOT_IN_DICTIONARY", "Not in dictionary:"));
+      break;
+  }
   labWord->setText(FSession.Word());
   lstSuggestions->clear();
   const QStringList suggestions = FSession.Suggestions();

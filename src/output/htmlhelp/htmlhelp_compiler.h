@@ -390,9 +390,10 @@ class THtmlHelpCompiler {
   // A row of this project's Links; read once per page pass.
   bool FindOwnLink(int linkId, TLinkTargetRow& row);
   // The links of the loaded page or popup document whose LinkID has no row
-  // (their page was deleted while a translation still holds them) become
-  // plain text, as the deletion makes them in the project's own pages, and
-  // are noted for the end message.
+  // (their page was deleted while a translation still holds them), or whose
+  // row leads to a page no longer in the project (deleting several pages
+  // leaves the links to them), become plain text, as the deletion of one page
+  // makes them in the project's own pages, and are noted for the end message.
   void PlainLinksWithoutRow(rv::TRichViewEdit& editor);
   // Lists for the project file the pictures a page written by an earlier
   // compile shows (a quick compile leaves such pages as they are).
@@ -465,6 +466,11 @@ class THtmlHelpCompiler {
   QHash<QString, QList<int>> FOwnLinksFrom;
   bool FOwnLinksLoaded = false;
   void LoadOwnLinks();
+  // The folded context strings of every topic and popup of the project, read once.
+  QSet<QString> FProjectPageNames;
+  bool FProjectPageNamesLoaded = false;
+  // A page or popup link of this project whose target page is no longer there.
+  bool LinkTargetPageGone(const TLinkTargetRow& row);
   QString FChmFile;
   // Things the run could not do that it went on without, for the end message.
   QStringList FWarnings;

@@ -579,6 +579,18 @@ bool THtmlHelpCompiler::FindOwnLink(int linkId, TLinkTargetRow& row) {
   return true;
 }
 
+bool THtmlHelpCompiler::LinkTargetPageGone(const TLinkTargetRow& row) {
+  // A link into another help file names a page of that file, not of this project.
+  const bool toPage = row.type == QLatin1String("T") || row.type == QLatin1String("P");
+  if (!toPage || !row.helpFile.trimmed().isEmpty() || row.to.trimmed().isEmpty()) return false;
+  if (!FProjectPageNamesLoaded) {
+    FProjectPageNamesLoaded = true;
+    dm.db->ForEachRow(QStringLiteral("select ContextString from Topics union select ContextString from Popups"), {},
+                      [this](const QVector<QVariant>& v) { FProjectPageNames.insert(v[0].toString().toCaseFolded()); });
+  }
+  return !FProjectPageNames.contains(row.to.toCaseFolded());
+}
+
 void THtmlHelpCompiler::PlainLinksWithoutRow(rv::TRichViewEdit& editor) {
   rv::TRVStyle* style = editor.Style();
   if (!style) return;
@@ -591,10 +603,18 @@ void THtmlHelpCompiler::PlainLinksWithoutRow(rv::TRichViewEdit& editor) {
     const int linkId = data->GetItemTag(itemNo).toInt(&numeric);
     if (!numeric) return true;
     TLinkTargetRow row;
-    if (referenced ? referenced->Locate(QStringLiteral("LinkID"), linkId) : FindOwnLink(linkId, row)) return true;
+    if (referenced) {
+      if (referenced->Locate(QStringLiteral("LinkID"), linkId)) return true;
+    } else if (FindOwnLink(linkId, row) && !LinkTargetPageGone(row)) {
+      return true;
+    }
     const QString text = data->GetItemText(itemNo).trimmed();
-    NoteLinkLeadingNowhere(text.isEmpty() ? QString::number(linkId) : text, QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
-                           QStringLiteral("This link no longer exists."));
+    if (!row.type.isEmpty())
+      NoteLinkLeadingNowhere(row.to.trimmed(), QStringLiteral("IDS_LINK_TARGET_NO_PAGE"),
+                             QStringLiteral("no page has this context string"));
+    else
+      NoteLinkLeadingNowhere(text.isEmpty() ? QString::number(linkId) : text, QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
+                             QStringLiteral("This link no longer exists."));
     auto* textItem = static_cast<rv::TRVTextItemInfo*>(item);
     auto plain = plainOf.find(textItem->TextStyleNo);
     if (plain == plainOf.end()) {
@@ -808,6 +828,8 @@ void THtmlHelpCompiler::RemoveLeftOutPageFiles() {
 
 bool THtmlHelpCompiler::RunPagePass() {
   FOwnLinksLoaded = false;
+  FProjectPageNamesLoaded = false;
+  FProjectPageNames.clear();
   RemoveLeftOutPageFiles();
   if (Options.addBrowseButtons) {
     MainLog().LogMessage(QStringLiteral("Preparing BrowseSequences"));

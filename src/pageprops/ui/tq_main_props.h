@@ -75,6 +75,8 @@ struct TPagePropsHost {
   // The loaded heading was made editable or plain: the window shows its editors
   // or its notice.
   std::function<void(bool editable)> HeadingEditableChanged;
+  // The page's own background colour (items 16 and 17) changed: the editors show it now.
+  std::function<void()> PageBackColourChanged;
   // labStatus of the main window.
   std::function<void(const QString& text)> ShowStatus;
   // The contents tree's pictures 0 to 42, shown in the HtmlHelp tab's picture list.

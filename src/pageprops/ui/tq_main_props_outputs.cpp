@@ -242,7 +242,9 @@ void TfrmMainProps::ConnectOutputs() {
     if (host.HeadingEditableChanged) host.HeadingEditableChanged(checked);
   });
   connect(grpPPBackColor, &QGroupBox::clicked, this, [this](bool checked) {
-    if (!FLoading) StoreItem(PageProp::OverrideBackColor, YesNo(checked));
+    if (FLoading) return;
+    StoreItem(PageProp::OverrideBackColor, YesNo(checked));
+    if (host.PageBackColourChanged) host.PageBackColourChanged();
   });
   connect(cobPPColor, &QPushButton::clicked, this, [this] {
     TDialogRequest request;
@@ -254,6 +256,7 @@ void TfrmMainProps::ConnectOutputs() {
     if (answer.result != mrOk || !QColor(answer.text).isValid()) return;
     ShowColour(cobPPColor, QColor(answer.text));
     StoreItem(PageProp::BackColor, ToStored(QColor(answer.text)));
+    if (host.PageBackColourChanged) host.PageBackColourChanged();
   });
   connect(grpPPBackImage, &QGroupBox::clicked, this, [this](bool checked) {
     if (!FLoading) StoreItem(PageProp::OverrideBackImage, YesNo(checked));

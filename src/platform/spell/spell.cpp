@@ -123,6 +123,80 @@ void TSpellChecker::IgnoreAll(const QString& word) {
   FCache.insert(word, true);
 }
 
+namespace {
+
+// The spans of the Internet addresses of a text: a scheme or "www." up to the
+// next blank, and mail addresses.
+std::vector<std::pair<int, int>> InternetAddresses(const QString& text) {
+  static const QRegularExpression kAddress(
+      QStringLiteral("(?:\\b(?:https?|ftp|file|mailto|news):[^\\s<>\"]+|\\bwww\\.[^\\s<>\"]+|"
+                     "[\\w.+-]+@[\\w-]+(?:\\.[\\w-]+)+)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  std::vector<std::pair<int, int>> spans;
+  if (!text.contains(u'.') && !text.contains(u':') && !text.contains(u'@')) return spans;
+  for (auto it = kAddress.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    spans.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
+  }
+  return spans;
+}
+
+// Letters all in capitals, two or more of them: an abbreviation.
+bool IsAbbreviation(const QString& word) {
+  int letters = 0;
+  for (QChar ch : word) {
+    if (!ch.isLetter()) continue;
+    if (!ch.isUpper()) return false;
+    ++letters;
+  }
+  return letters >= 2;
+}
+
+// Two capitals and then small letters: "THe".
+bool HasDoubleCapitals(const QString& word) {
+  return word.size() >= 3 && word[0].isUpper() && word[1].isUpper() && word[2].isLower() && word.mid(2) == word.mid(2).toLower();
+}
+
+}  // namespace
+
+std::optional<TSpellProblem> TSpellChecker::WordProblem(const QString& word) const {
+  if (!HasLetter(word)) return std::nullopt;
+  const bool own = FUserWords.contains(word) || FIgnored.contains(word);
+  if (Options.SkipAbbreviations && IsAbbreviation(word)) return std::nullopt;
+  if (Options.ReportDoubleCapitals && !own && HasDoubleCapitals(word)) return TSpellProblem::DoubleCapitals;
+  if (!IsWordAcceptable(word)) return TSpellProblem::Misspelled;
+  return std::nullopt;
+}
+
+std::vector<TSpellFinding> TSpellChecker::Findings(const QString& text) const {
+  std::vector<TSpellFinding> findings;
+  const std::vector<std::pair<int, int>> addresses =
+      Options.SkipInternetAddresses ? InternetAddresses(text) : std::vector<std::pair<int, int>>();
+  size_t address = 0;
+  int previousEnd = -1;
+  QString previous;
+  for (const auto& [start, end] : SplitWords(text)) {
+    while (address < addresses.size() && addresses[address].second <= start) ++address;
+    if (address < addresses.size() && addresses[address].first <= start) {
+      previous.clear();
+      continue;
+    }
+    const QString word = text.mid(start, end - start);
+    // The same word again with only blanks between.
+    const bool repeated = Options.ReportRepeatedWords && !previous.isEmpty() &&
+                          QStringView(text).mid(previousEnd, start - previousEnd).trimmed().isEmpty() &&
+                          word.compare(previous, Qt::CaseInsensitive) == 0 && !FIgnored.contains(word);
+    previous = word;
+    previousEnd = end;
+    if (repeated) {
+      findings.push_back({start, end, TSpellProblem::RepeatedWord});
+      continue;
+    }
+    if (const auto problem = WordProblem(word)) findings.push_back({start, end, *problem});
+  }
+  return findings;
+}
+
 std::vector<std::pair<int, int>> SplitWords(const QString& text) {
   std::vector<std::pair<int, int>> words;
   // The spans of the variable markers "[$NAME]": a name, not a word to check.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,26 @@ struct Hunhandle;
 
 namespace zeruzi::spell {
 
+// What the checker looks at besides the dictionary; each is on unless the
+// author's settings switch it off.
+struct TSpellOptions {
+  bool SkipInternetAddresses = true;  // www.example.org, http://…, name@host.org
+  bool SkipAbbreviations = true;      // words in capitals: HTML, PDF
+  bool ReportRepeatedWords = true;    // "the the"
+  bool ReportDoubleCapitals = true;   // "THe"
+};
+
+enum class TSpellProblem { Misspelled, RepeatedWord, DoubleCapitals };
+
+// A word of a text the checker reports: its span [Start, End) and why.
+struct TSpellFinding {
+  int Start = 0, End = 0;
+  TSpellProblem Problem = TSpellProblem::Misspelled;
+};
+
 class TSpellChecker {
  public:
+  TSpellOptions Options;
   TSpellChecker() = default;
   ~TSpellChecker();
   TSpellChecker(const TSpellChecker&) = delete;
@@ -39,6 +58,10 @@ class TSpellChecker {
   // False (and the word still accepted for this run) when the file cannot be written.
   bool AddToDictionary(const QString& word);
   void IgnoreAll(const QString& word);
+  // The words of a text the checker reports, in order, under its options.
+  std::vector<TSpellFinding> Findings(const QString& text) const;
+  // Why a word alone is reported (a misspelling or capitals), nothing when it is not.
+  std::optional<TSpellProblem> WordProblem(const QString& word) const;
   QString UserDictionary() const { return FUserDictionary; }
 
  private:

@@ -52,7 +52,8 @@ const TLinkCase linkCases[] = {
     {706, "Intro", "Top", "Intro.html#Top", nullptr},
     {707, "Empty", "", "Empty.html", "Reference \u2192 Empty (a heading without a page of its own, and no page below it)"},
     {708, "Setup", "", "Setup.html", "Reference \u2192 Setup (the page is left out of this output)"},
-    {709, "NoSuchPage", "", "NoSuchPage.html", "Reference \u2192 NoSuchPage (no page has this context string)"},
+    // No page by that name (deleted with others): its words stand as plain text, with no address.
+    {709, "NoSuchPage", "", "", "Reference \u2192 NoSuchPage (no page has this context string)"},
     // A page that stands for an outside file opens that file, at its anchor.
     {710, "Vendor", "", "vendor.html#prices", nullptr},
 };
@@ -140,7 +141,9 @@ TEST_F(LinkedPagesTest, LinksToHeadingsOpenTheFirstPageBelowAndLinksToNoPageAreN
     const QString href = QString::fromLatin1(c.href);
     EXPECT_EQ(addresses.value(u"link%1"_s.arg(c.linkId)).toStdString(), href.toStdString());
     // A link to a page opens a page of the compiled file; the others are named.
-    EXPECT_EQ(entries.count(u'/' + href.section(u'#', 0, 0)) == 1, c.nowhere == nullptr) << href.toStdString();
+    if (!href.isEmpty()) {
+      EXPECT_EQ(entries.count(u'/' + href.section(u'#', 0, 0)) == 1, c.nowhere == nullptr) << href.toStdString();
+    }
     if (c.nowhere) { EXPECT_TRUE(printed.contains(QString::fromUtf8(c.nowhere))) << printed.toStdString(); }
   }
   EXPECT_TRUE(printed.contains(u"These links lead to no page of the help file"_s)) << printed.toStdString();

@@ -163,6 +163,8 @@ TEST_F(HtmlHelpTest, LinkTargetsByLinkKind) {
       {106, "P", "Pop", "", "", "href=\"Pop.html\" onclick=\"return DisplayHtmlPopup('Guide.chm::/Pop.html',-1,-1,250);\""},
       {107, "M", "ExecFile('mailto:someone@example.com')", "", "", "href=\"mailto:someone@example.com\""},
   };
+  // The popup the popup link opens.
+  module->db->Execute(u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (41, 'Pop', 'Pop', 41)"_s);
   QList<int> ids;
   for (const Link& l : links) {
     module->db->Execute(u"INSERT INTO Links (LinkID, LinkToCS, LinkType, LinkFromCS, Bookmark, Window) "

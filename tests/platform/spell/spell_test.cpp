@@ -53,6 +53,41 @@ TEST_F(SpellTest, MisspellingIsRefusedWithAtMostTenSuggestions) {
   EXPECT_TRUE(capitalised.contains(QStringLiteral("The"))) << capitalised.join(u',').toStdString();
 }
 
+// The words of a text the checker reports under its options, each one
+// switched off in turn.
+TEST_F(SpellTest, FindingsFollowTheCheckersOptions) {
+  auto checker = NewChecker();
+  const QString text = QStringLiteral("Visit www.exampel.org, http://zorblax.net/a or me@qwrtz.org: the the NASA THe teh.");
+  const auto found = [&] {
+    QStringList words;
+    for (const TSpellFinding& f : checker->Findings(text)) {
+      const char* why = f.Problem == TSpellProblem::RepeatedWord     ? "repeated"
+                        : f.Problem == TSpellProblem::DoubleCapitals ? "capitals"
+                                                                     : "misspelled";
+      words << text.mid(f.Start, f.End - f.Start) + u' ' + QLatin1String(why);
+    }
+    return words;
+  };
+  EXPECT_EQ(found(), (QStringList{QStringLiteral("the repeated"), QStringLiteral("THe capitals"),
+                                  QStringLiteral("teh misspelled")}));
+  checker->Options.ReportDoubleCapitals = false;
+  EXPECT_TRUE(found().contains(QStringLiteral("THe misspelled"))) << found().join(u'|').toStdString();
+  checker->Options.ReportRepeatedWords = false;
+  EXPECT_FALSE(found().contains(QStringLiteral("the repeated")));
+  checker->Options.SkipInternetAddresses = false;
+  EXPECT_TRUE(found().contains(QStringLiteral("exampel misspelled"))) << found().join(u'|').toStdString();
+  EXPECT_TRUE(found().contains(QStringLiteral("zorblax misspelled"))) << found().join(u'|').toStdString();
+  checker->Options.SkipAbbreviations = false;
+  checker->Options = TSpellOptions{};
+  // A word the author added is no mistake of capitals.
+  checker->IgnoreAll(QStringLiteral("THe"));
+  EXPECT_FALSE(found().contains(QStringLiteral("THe capitals")));
+  // "FTPX" is no word of the dictionary: only the abbreviation rule lets it pass.
+  EXPECT_TRUE(checker->Findings(QStringLiteral("FTPX")).empty());
+  checker->Options.SkipAbbreviations = false;
+  EXPECT_EQ(checker->Findings(QStringLiteral("FTPX")).size(), 1u);
+}
+
 TEST_F(SpellTest, AddedWordsSurviveANewCheckerIgnoredWordsDoNot) {
   {
     auto checker = NewChecker();

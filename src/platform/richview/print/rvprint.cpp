@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -25,6 +26,30 @@ namespace zeruzi::rv {
 namespace {
 
 double MMToPixels(double mm) { return mm * 96.0 / 25.4; }
+
+// A table laid out wider than the print area would be cut at the margin, its
+// last column lost: its fixed columns become shares of the area in the
+// proportions they asked for. Tables that fit keep their widths.
+void FitTablesToWidth(QTextDocument& doc, double width) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  bool changed = false;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    const QRectF box = layout->frameBoundingRect(table);
+    if (box.right() <= width + 0.5 || box.width() <= 0) continue;
+    QTextTableFormat format = table->format();
+    QList<QTextLength> columns = format.columnWidthConstraints();
+    for (QTextLength& column : columns)
+      if (column.type() == QTextLength::FixedLength)
+        column = QTextLength(QTextLength::PercentageLength, 100.0 * column.rawValue() / box.width());
+    format.setColumnWidthConstraints(columns);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    table->setFormat(format);
+    changed = true;
+  }
+  if (changed) layout->documentSize();
+}
 
 }  // namespace
 
@@ -74,6 +99,7 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
   out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
   out.Mirror->Rebuild();
   out.Doc->documentLayout()->documentSize();  // lays the document out now
+  FitTablesToWidth(*out.Doc, width);
   return out;
 }
 

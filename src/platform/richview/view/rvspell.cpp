@@ -310,6 +310,13 @@ QList<QTextLayout::FormatRange> TRVLiveSpelling::Marks(const QTextBlock& block) 
   QTextCharFormat wave;
   wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
   wave.setUnderlineColor(Qt::red);
+  if (OnFindMisspellings) {
+    for (const auto& [start, end] : OnFindMisspellings(text)) {
+      const int style = styleAt(start);
+      if (style >= 0 && styleAt(end - 1) == style) marks.append({start, end - start, wave});
+    }
+    return marks;
+  }
   for (const auto& [start, end] : Words(text)) {
     const int style = styleAt(start);
     if (style < 0 || styleAt(end - 1) != style) continue;
@@ -367,10 +374,11 @@ bool TRVLiveSpelling::GetCurrentMisspelling(bool selectIt, QString& word, int& s
   const TCustomRVItemInfo* item = caret.Data->GetItem(caret.ItemNo);
   if (!item || !item->IsText()) return false;
   const QString& text = static_cast<const TRVTextItemInfo*>(item)->Text;
-  for (const auto& [start, end] : Words(text)) {
+  const std::vector<std::pair<int, int>> marked = OnFindMisspellings ? OnFindMisspellings(text) : Words(text);
+  for (const auto& [start, end] : marked) {
     if (caret.Offset < start || caret.Offset > end) continue;
     const QString w = text.mid(start, end - start);
-    if (!IsMisspelled(w, item->StyleNo())) return false;
+    if (!OnFindMisspellings && !IsMisspelled(w, item->StyleNo())) return false;
     word = w;
     styleNo = item->StyleNo();
     if (selectIt) {

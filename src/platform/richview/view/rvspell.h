@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <utility>
+#include <vector>
 #include <functional>
 
 struct Hunhandle;
@@ -68,6 +69,10 @@ class TRVLiveSpelling : public QObject {
   TRVLiveSpellingMode LiveSpellingMode = rvlspManualStart;
   std::function<void(TCustomRichViewEdit* sender, const QString& word, int styleNo, bool& misspelled)>
       OnSpellingCheck;
+  // The spans [start, end) of a paragraph's text to mark, when the checker
+  // judges words in their place (a repeated word, an Internet address);
+  // OnSpellingCheck then only answers for single words.
+  std::function<std::vector<std::pair<int, int>>(const QString& text)> OnFindMisspellings;
 
   void StartLiveSpelling();
   void ClearLiveSpellingResults();
