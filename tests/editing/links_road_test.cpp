@@ -1045,8 +1045,8 @@ TEST_F(LinksRoadTest, ADoubleClickOrAPartialSelectionEditsTheWholeLink) {
 
 // A link made with F4 writes its Links row at once. Ctrl+S right after the
 // dialog keeps both; an edit thrown away with No at the leave question takes
-// the row of the link it made with it, so no row is left for a link that no
-// page holds.
+// the row of the link it made with it, even when the link was undone first,
+// so no row is left for a link that no page holds.
 TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
   Open();
   const int page = PageId(u"Writing pages"_s);
@@ -1081,6 +1081,18 @@ TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
   EXPECT_FALSE(storedLinks().contains(u"Dropped"_s)) << "the link was not saved";
   Select(page);
   EXPECT_TRUE(BodyLinks().filter(u"Dropped@"_s).isEmpty());
+
+  // Undone, then thrown away: Ctrl+Z takes the link out of the text, and No
+  // at the leave question takes its row with the rest of the edit.
+  MakeLink(u"Undone"_s, u"Keywords and the index"_s);
+  ASSERT_EQ(rowsFromPage(), before + 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(BodyLinks().filter(u"Undone@"_s).isEmpty()) << BodyLinks().join(u", "_s).toStdString();
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the page asked";
+  EXPECT_EQ(rowsFromPage(), before) << "the undone link's row went with the edit";
+  Select(page);
 
   // Kept: Ctrl+S at once after the dialog saves the page, and leaving asks nothing.
   MakeLink(u"Kept"_s, u"Keywords and the index"_s);
