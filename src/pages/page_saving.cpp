@@ -175,7 +175,11 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
     auto rollback = qScopeGuard([this] {
       if (dm.db->InTransaction()) dm.db->RollbackTrans();
     });
-    if (!popup) UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    if (!popup) {
+      // Pictures replaced, deleted or undone since the load are not the page's any more.
+      ListPageImageFilesOfEditors();
+      UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    }
     QByteArray nonscroll, scroll;
     if (withNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
       throw std::runtime_error("the non-scrolling region could not be stored");
