@@ -1252,5 +1252,31 @@ TEST_F(PagePropertiesWindow, ResetHelpIDsFromTheToolsMenu) {
   EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 1);
 }
 
+// The Keywords tab: Add says so in the status bar; Delete takes the keyword off
+// the page, and the status bar no longer speaks of its adding.
+TEST_F(PagePropertiesWindow, DeletingAKeywordLeavesNoWordOfItsAddingInTheStatusBar) {
+  Open();
+  Select(2);
+  ShowTab(props->tsKeywords);
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText(u"second"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QTest::mouseClick(props->btnAddKeyword, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const QString added = GetUIText(u"IDS_KEYWORD_ADDED"_s);
+  ASSERT_EQ(window->labStatus->text(), added);
+  ASSERT_EQ(Row(u"select count(*) from KeysTopics where Keyword='second' and ContextString='Alpha'"_s).toInt(), 1);
+  const QList<QListWidgetItem*> shown = props->gridKeywords->findItems(u"second"_s, Qt::MatchExactly);
+  ASSERT_EQ(shown.size(), 1);
+  props->gridKeywords->setCurrentItem(shown.first());
+  QTest::mouseClick(props->btnDeleteKeyword, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Row(u"select count(*) from KeysTopics where Keyword='second'"_s).toInt(), 0);
+  EXPECT_NE(window->labStatus->text(), added);
+}
+
 }  // namespace
 }  // namespace zeruzi
