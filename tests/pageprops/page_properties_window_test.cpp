@@ -1193,9 +1193,12 @@ TEST_F(PagePropertiesWindow, ANewContextStringTakesLinksAndKeywordsAlong) {
   Select(2);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONTEXT_STRINGS_USE_AZ"_s, Ok());
   dialogs->ExpectForm(u"TfrmChangeCS"_s, [](QDialog& dialog) {
+    dialog.show();
     SetText(dialog, "fldNewCS", u"Alpha.1"_s);
-    Click(dialog, "btnOK");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), 0);
+    // Refused, the typing goes on in the field, not on the button just clicked.
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit*>(u"fldNewCS"_s));
     SetText(dialog, "fldNewCS", u"Alpha_Page"_s);
     dialog.grab().save(u"/tmp/zeruzi_props_change_cs.png"_s);
     Click(dialog, "btnOK");
