@@ -730,6 +730,50 @@ TEST_F(MainCommandsTest, ThePageHintNamesTheStatusAndGoesWhenTheMouseReachesTheE
   window->close();
 }
 
+// The pointer rests on another page's entry while the page on screen has
+// changes: the hint shows, and a click on the entry asks about saving with the
+// hint gone, not standing over the tree and the page.
+TEST_F(MainCommandsTest, ThePageHintGoesWhileTheSaveQuestionIsOpen) {
+  const int first = AddTopic(u"Getting started"_s, 10, 10000);
+  const int second = AddTopic(u"Printing pages"_s, 11, 20000);
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* node = contents.Model().FindNodeByTableID(second);
+  ASSERT_NE(node, nullptr);
+  QMenu* menu = RightClick(contents, contents.Model().FindNodeByTableID(first));
+  ASSERT_NE(menu, nullptr);
+  ClickItem(menu, ItemOf(menu, u"mnuPopEnableSnapShotInformation"_s));
+  TPageHints& hints = *window->Navigation->Hints;
+  ASSERT_TRUE(hints.BO_SNAPSHOT_HINTS);
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, first);
+  // A word typed into the page.
+  QWidget* editor = window->PageEditors->rvScrollView;
+  editor->setFocus();
+  QTest::keyClicks(editor, u"Changed "_s);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->PageEditors->Modified());
+
+  const QPoint rest = contents.GetDisplayRect(node, 0, true).center();
+  QCursor::setPos(contents.viewport()->mapToGlobal(rest));
+  QTest::mouseMove(contents.viewport(), rest);
+  QElapsedTimer waited;
+  waited.start();
+  while (hints.pnlTT->isHidden() && waited.elapsed() < 6000) QTest::qWait(50);
+  ASSERT_FALSE(hints.pnlTT->isHidden()) << "no hint after resting on the entry";
+  bool hintShownDuringQuestion = true;
+  dialogs->ExpectForm(u"TfrmSave"_s, [&](QDialog&) {
+    hintShownDuringQuestion = hints.pnlTT->isVisible();
+    return int(mrNo);
+  });
+  QTest::mouseClick(contents.viewport(), Qt::LeftButton, {}, rest);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << "leaving the changed page asked";
+  EXPECT_FALSE(hintShownDuringQuestion);
+  window->close();
+}
+
 TEST_F(MainCommandsTest, ANewTopicGetsItsPageStoreAtOnce) {
   AddTopic(u"Getting started"_s, 10, 10000);
   Open();
