@@ -29,6 +29,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QImage>
 
 #include "app/globals.h"
@@ -771,6 +772,35 @@ TEST_F(MainCommandsTest, ThePageHintGoesWhileTheSaveQuestionIsOpen) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(dialogs->AllConsumed()) << "leaving the changed page asked";
   EXPECT_FALSE(hintShownDuringQuestion);
+  window->close();
+}
+
+// Edit Title on a page the first keyword lists: the Index tab's page list
+// shows the new title at once, not after another keyword was clicked.
+TEST_F(MainCommandsTest, TheIndexTabListsARenamedPageUnderItsNewTitle) {
+  const int page = AddTopic(u"Welcome to Zeruzi"_s, 10, 10000);
+  AddKeyword(u"welcome"_s, 1);
+  Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('welcome', 'page_10', 'Welcome to Zeruzi')"_s);
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  contents.SetFocusedNode(contents.Model().FindNodeByTableID(page), -1, true);
+  QCoreApplication::processEvents();
+  ClickTab(window->pcMain, window->tsIndexMain);
+  QAbstractItemModel* pages = window->grdKeywordTopics->model();
+  ASSERT_EQ(pages->rowCount(), 1);
+  ASSERT_EQ(pages->index(0, 0).data().toString(), u"Welcome to Zeruzi"_s);
+  ClickTab(window->pcMain, window->tsContentsTopics);
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [](QDialog& d) {
+    SetText(d, "fldTitle", u"Welcome audit"_s);
+    zeruzi::Click(d, "btnOK");
+    return d.result();
+  });
+  Click("popContentsEdit");
+  EXPECT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(Value(u"SELECT Title FROM KeysTopics WHERE Keyword = 'welcome'"_s).toString(), u"Welcome audit"_s);
+  ClickTab(window->pcMain, window->tsIndexMain);
+  ASSERT_EQ(pages->rowCount(), 1);
+  EXPECT_EQ(pages->index(0, 0).data().toString(), u"Welcome audit"_s);
   window->close();
 }
 
