@@ -678,6 +678,48 @@ TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {
   window->close();
 }
 
+// A page whose status has no picture in the list draws its page picture where
+// its neighbour's row begins: no empty status gap that would make it look like
+// a child of the entry above.
+TEST_F(MainCommandsTest, AStatusWithoutAPictureLeavesNoGapBeforeThePagePicture) {
+  AddTopic(u"Overview"_s, 9, 5000);  // the page shown first, whose row is highlighted
+  const int pictured = AddTopic(u"Getting started"_s, 10, 10000);
+  const int bare = AddTopic(u"Printing pages"_s, 11, 20000);
+  Exec(u"UPDATE Topics SET StatusIndex = 1 WHERE ID = ?"_s, {pictured});
+  Exec(u"UPDATE Topics SET StatusIndex = 4 WHERE ID = ?"_s, {bare});  // the list has three pictures
+  const QString statusFolder = tmp.path() + u"/Status"_s;
+  MakeStatusList(statusFolder);
+  Open();
+  dm->SetProjectProperty(ProjectProp::StatusImagesFolder, statusFolder);
+  dm->SetProjectProperty(ProjectProp::StatusImageList, u"Workflow.txt"_s);
+  dm->SetProjectProperty(ProjectProp::StatusImagesShown, u"Yes"_s);
+  window->close();
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  const QImage drawn = contents.viewport()->grab().toImage();
+  drawn.save(tmp.path() + u"/status-gap.png"_s);
+  const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() - 2);
+  const auto firstInk = [&](int id) {
+    const QRect row = contents.visualRect(contents.Model().IndexOf(contents.Model().FindNodeByTableID(id)));
+    const int y = row.center().y();
+    for (int x = row.left(); x < row.right(); ++x)
+      if (drawn.pixelColor(x, y) != background) return x;
+    return -1;
+  };
+  const int withPicture = firstInk(pictured), withoutPicture = firstInk(bare);
+  ASSERT_GE(withPicture, 0);
+  ASSERT_GE(withoutPicture, 0);
+  EXPECT_EQ(drawn.pixelColor(withPicture + 8, contents.visualRect(contents.Model().IndexOf(
+                                                  contents.Model().FindNodeByTableID(pictured))).center().y()),
+            QColor(Qt::red))
+      << "the first row starts with its red status picture";
+  // The page picture has a margin of its own; the status gap would be 18 pixels.
+  EXPECT_LT(std::abs(withoutPicture - withPicture), 9) << "the row without a status picture starts further right";
+  window->close();
+}
+
 TEST_F(MainCommandsTest, ThePageHintNamesTheStatusAndGoesWhenTheMouseReachesTheEditor) {
   const int page = AddTopic(u"Getting started"_s, 10, 10000);
   AddTopic(u"Printing pages"_s, 11, 20000);
