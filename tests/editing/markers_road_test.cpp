@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -427,8 +429,9 @@ TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuesti
 // Insert > Expandable Paragraph on the selected words "Click here": one "X"
 // row for the page, the words a link tagged with it, a begin and an end
 // marker around the new block, and the page and project marked as having an
-// expandable paragraph. A selection over two paragraphs, or none, is refused
-// and changes nothing.
+// expandable paragraph. A paragraph selected with a triple-click is one
+// paragraph; a selection over two paragraphs, or none, is refused and
+// changes nothing.
 TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   Open();
   const int page = PageId(u"Writing pages"_s);
@@ -451,8 +454,16 @@ TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
   EXPECT_TRUE(BodyControls<TExpandablePara>().isEmpty());
 
-  Key(Qt::Key_Home, Qt::ControlModifier);
-  Key(Qt::Key_End, Qt::ShiftModifier);
+  // The paragraph selected with a triple-click, as an author selects it: one paragraph.
+  QTextCursor inWords = Body()->document()->find(u"Click here"_s);
+  ASSERT_FALSE(inWords.isNull());
+  // At the start of the words: a press inside the word a double-click
+  // selected would start a drag instead.
+  inWords.setPosition(inWords.selectionStart());
+  const QPoint at = Body()->cursorRect(inWords).center();
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(BodyEditor().GetSelText().startsWith(u"Click here"_s)) << BodyEditor().GetSelText().toStdString();
   QString hidden, visible;
   dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [&](QDialog& d) {
     auto& form = static_cast<TfrmExpandableParagraph&>(d);
