@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
+#include <QTabBar>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -187,6 +190,49 @@ TEST_F(MarkersRoadTest, ARelatedTopicsControlIsSavedReopenedAndCompiledIntoThePa
   ASSERT_FALSE(html.isEmpty());
   for (const QString& line : lines)
     EXPECT_TRUE(html.contains(line.trimmed())) << "compiled page lacks: " << line.toStdString();
+}
+
+// An edit saved from the XML tab keeps the page's condition markers looking
+// as the condition makes them: its name on the label and its colour, the END
+// marker unlike the BEGIN one, not the plain look of a marker just read.
+TEST_F(MarkersRoadTest, MarkersKeepTheirLookAfterSaveChangesOnTheXmlTab) {
+  Open();
+  int conditionId = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Beta"_s, &conditionId), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(conditionId);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzsecret words"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const auto looks = [this] {
+    QStringList out;
+    for (TCondition* marker : BodyControls<TCondition>())
+      out << marker->LabelText + u'|' + QString::number(int(marker->Arrow.BrushColor)) + u'|' + marker->Hint;
+    return out;
+  };
+  const QStringList before = looks();
+  ASSERT_EQ(before.size(), 2);
+  ASSERT_NE(before[0], before[1]);
+
+  QTabBar* tabs = window->pcRtf->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsXML)).center());
+  QCoreApplication::processEvents();
+  QPlainTextEdit* memo = window->fldXML;
+  QTextCursor at = memo->document()->find(u"Zzsecret"_s);
+  ASSERT_FALSE(at.isNull()) << "the words are in the XML";
+  at.setPosition(at.selectionStart());
+  memo->setTextCursor(at);
+  QTest::keyClicks(memo, u"XMLEDIT "_s);
+  auto* save = window->tsXML->findChild<QToolButton*>(u"btnSaveXML"_s);
+  ASSERT_TRUE(save && save->isEnabled());
+  QTest::mouseClick(save, Qt::LeftButton);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsRvEdit)).center());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(BodyText().contains(u"XMLEDIT Zzsecret"_s)) << BodyText().toStdString();
+  EXPECT_EQ(looks(), before);
+  Shot(window.get(), "markers-after-xml-save");
 }
 
 TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCompiledPage) {
