@@ -699,6 +699,24 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerShowsEveryToolButtonWhole) {
     }
     EXPECT_EQ(form.labConditions->text(), WithoutAcceleratorMark(GetUIText(u"IDS_CONDITIONS"_s)));
     EXPECT_FALSE(form.labConditions->text().contains(u'&'));
+    // Each legend line stands beside a picture of its tick, ticked for Include,
+    // empty for Exclude, on the same row and to its left.
+    const auto pictureOf = [&](const char* name, QLabel* text) -> QImage {
+      auto* picture = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+      if (!picture || picture->isHidden()) return {};
+      const QRect at(picture->mapTo(&dialog, QPoint(0, 0)), picture->size());
+      const QRect words(text->mapTo(&dialog, QPoint(0, 0)), text->size());
+      EXPECT_LT(at.right(), words.left()) << name;
+      EXPECT_TRUE(at.top() < words.bottom() && words.top() < at.bottom()) << name;
+      return picture->grab().toImage();
+    };
+    const QImage include = pictureOf("imgInclude", form.labInclude);
+    const QImage exclude = pictureOf("imgExclude", form.labExclude);
+    EXPECT_FALSE(include.isNull()) << "no picture beside the Include line";
+    EXPECT_FALSE(exclude.isNull()) << "no picture beside the Exclude line";
+    if (!include.isNull() && !exclude.isNull()) {
+      EXPECT_NE(include, exclude) << "the two ticks look alike";
+    }
     Click(dialog, "btnCancel");
     return dialog.result();
   });
