@@ -8,6 +8,7 @@
 // compiles it with -compile=, and the compiled page's link names a page file
 // that is inside the .chm.
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QMimeData>
@@ -595,13 +596,15 @@ TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
 }
 
 // The pointer rests on a link while the author gives it another target with
-// F4: the status bar and the hint name the new target at once.
+// F4: the status bar and the hint name the new target at once. The dialog is
+// shown as the real modal window it is, whose opening sends the editor a leave.
 TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
   Open();
   int id = 0;
   const QPoint at = InWelcomesLink(&id);
   ASSERT_GT(id, 0);
   QWidget* viewport = Body()->viewport();
+  QCursor::setPos(viewport->mapToGlobal(at));
   QTest::mouseMove(viewport, at);
   QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &move);
@@ -615,18 +618,30 @@ TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
   QCoreApplication::processEvents();
   const QString target = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
   ASSERT_FALSE(target.isEmpty());
-  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+  bool leftWhileOpen = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
     auto& form = static_cast<TfrmEditLink&>(d);
+    // Shown modal over the window, as exec shows it: the window under the
+    // pointer is blocked and its widgets are left.
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    QCoreApplication::processEvents();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Body(), &leave);
+    leftWhileOpen = true;
     const QList<QTreeWidgetItem*> found =
         form.vtC->findItems(u"Keywords and the index"_s, Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(found.size(), 1);
     if (found.isEmpty()) return int(QDialog::Rejected);
     form.vtC->setCurrentItem(found.first());
     Click(form, "btnOK");
+    form.hide();
+    QCoreApplication::processEvents();
     return form.result();
   });
   Key(Qt::Key_F4);
   ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_TRUE(leftWhileOpen);
   ASSERT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), target);
   EXPECT_TRUE(window->labStatus->text().endsWith(target)) << window->labStatus->text().toStdString();
   EXPECT_EQ(viewport->toolTip(), target);
