@@ -188,6 +188,12 @@ TfrmImportHtmlHelpDecompile::TfrmImportHtmlHelpDecompile(QWidget* parent) : QDia
     QByteArray full(16, '\xFF');
     ListView1->setColumnWidth(0, metrics.horizontalAdvance(HexDumpOffset(0xFFFFF)) + padding);
     ListView1->setColumnWidth(1, metrics.horizontalAdvance(HexDumpBytes(full, 0)) + padding);
+    // Room for the sixteen characters of the text column too, so no row is
+    // cut at the right edge.
+    const int text = metrics.horizontalAdvance(QString(16, u'W')) + padding;
+    ListView1->setMinimumWidth(ListView1->columnWidth(0) + ListView1->columnWidth(1) + text +
+                               ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                               2 * ListView1->frameWidth());
   }
   dump->addWidget(ListView1);
   split->setStretchFactor(0, 1);

@@ -131,8 +131,11 @@ void TfrmMain::mnuPPasteClick(bool plainText) {
       if (plainText) edit->insertPlainText(text);
       else edit->paste();
     }
-  } catch (const std::exception&) {
-    // A paste the control refuses leaves it as it was.
+  } catch (const std::exception& e) {
+    // A paste the control refuses leaves it as it was; the log says why.
+    MainLog().LogError((plainText ? QStringLiteral("mnuPPasteAsPlainTextClick exception: ")
+                                  : QStringLiteral("mnuPPasteClick exception: ")) +
+                       QString::fromUtf8(e.what()));
   }
 }
 

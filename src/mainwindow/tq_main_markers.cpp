@@ -40,6 +40,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvlinear.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/view/rvwidget.h"
 #include "platform/ui/modal.h"
@@ -365,6 +367,13 @@ void TfrmMain::mnuExpandableParagraphClick() {
     rv::TRichViewEditWidget* view = MarkerEditor("mnuExpandableParagraphClick");
     if (!view) return;
     rv::TCustomRichViewEdit* edit = rv::RVInnermostEditor(&view->Editor());
+    // A triple-click selects the paragraph with its break, up to the start of
+    // the next one: that is still the one paragraph.
+    int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+    edit->GetSelectionBounds(startItem, startOffs, endItem, endOffs, true);
+    rv::TCustomRVData* data = edit->RVData();
+    if (endItem > startItem && endOffs == 0 && data->IsParaStart(endItem))
+      edit->SetSelectionBounds(startItem, startOffs, endItem - 1, rv::RVItemEndOffset(*data, endItem - 1));
     const QString refused = RefuseExpandableSelection(edit->GetSelText());
     if (!refused.isEmpty()) {
       ShowMessageBox(T("IDS_INFORMATION", "Information"), GetUIText(refused), MB_OK | MB_ICONINFORMATION, this, refused);

@@ -271,6 +271,10 @@ void TfrmMain::mnuLoadXMLClick() {
 }
 
 void TfrmMain::PageReadFromXml() {
+  // Read as a page is loaded: its markers get their captions and colours back
+  // and its controls their events.
+  if (!PageEditors->Core->PopupInEditors) PageEditors->Core->AfterDocumentLoad(PageEditors->rvNonscroll);
+  PageEditors->Core->AfterDocumentLoad(PageEditors->rvScroll);
   for (rv::TRichViewEditWidget* view : {PageEditors->rvNonscrollView, PageEditors->rvScrollView})
     if (view) view->RefreshView();
   PageEditors->rvScroll.Modified = true;

@@ -19,6 +19,7 @@
 #include "compile/compile_registry.h"
 #include "compile/ui/tq_compile_run.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/page_hints.h"
 #include "app/program_help.h"
 #include "mainwindow/structure/structure_commands.h"
 #include "mainwindow/structure/structure_wiring.h"
@@ -145,6 +146,9 @@ void TPageEditors::FillPageWindow() {
     *focusedInTree = nullptr;
   };
   Window.AskSave = [&w](const QString& prompt, bool& saveWithoutAsking) {
+    // The question comes from a click on the tree: the hint of the entry under
+    // the pointer must not stand over the tree and the page while it is open.
+    if (w.Navigation && w.Navigation->Hints) w.Navigation->Hints->HideHintPanel();
     return ShowSavePrompt(prompt, saveWithoutAsking, &w);
   };
 }

@@ -159,6 +159,8 @@ void TfrmMain::ConnectStyleCommands() {
   s.cmbSizes->setObjectName(QStringLiteral("cmbSizes"));
   s.cmbSizes->setEditable(true);
   s.cmbSizes->setInsertPolicy(QComboBox::NoInsert);
+  // A typed number is the size: completing "4" to the listed "48" would apply 48 pt.
+  s.cmbSizes->setCompleter(nullptr);
   for (int size : kSizes) s.cmbSizes->addItem(QString::number(size));
   s.barFormat->addWidget(s.cmbS);
   s.barFormat->addWidget(s.cmbFont);

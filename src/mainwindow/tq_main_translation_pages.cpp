@@ -241,11 +241,11 @@ void TTrPageViews::BuildLeftPane() {
   const auto contentsItem = [this](const char* name, const QString& caption, std::function<void()> run) {
     QAction* action = popTrContents->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, [run = std::move(run)] {
+    connect(action, &QAction::triggered, this, [name, run = std::move(run)] {
       try {
         run();
-      } catch (const std::exception&) {
-        // Expanding or collapsing a tree has nothing to report.
+      } catch (const std::exception& e) {
+        MainLog().LogError(QLatin1String(name) + QStringLiteral("Click exception: ") + QString::fromUtf8(e.what()));
       }
     });
   };

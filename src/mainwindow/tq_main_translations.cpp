@@ -25,6 +25,8 @@
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_styles.h"
 #include "mainwindow/tq_main_translation_pages.h"
+#include "mainwindow/tq_main_road.h"
+#include "pages/editor_utils.h"
 #include "translation/workspace/tr_page_core.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
@@ -247,6 +249,12 @@ void TfrmMain::CreateTranslationStore() {
   ShowTranslationLanguageState(*this);
   connect(pcMain, &QTabWidget::currentChanged, this, [this] {
     ShowTranslationLanguageState(*this);
+    // The Unicode indicator speaks of the page of the tab in front: the
+    // translated page and the original do not share their styles.
+    if (pcMain->currentWidget() == tsContentsTopics && PageEditors)
+      statusUnicode->setVisible(PageUsesUnicodeStyle(PageEditors->rvScroll));
+    else if (pcMain->currentWidget() == tsTranslations && TrPages)
+      statusUnicode->setVisible(PageUsesUnicodeStyle(TrPages->rvTrScroll));
     pcMainTabClick();
   });
   // Find, Replace, Copy and Paste follow the tab shown (and whether a language is loaded).

@@ -167,6 +167,8 @@ class TPageEditorCore {
   // --- page images register ---
   // Rewrites the Images rows of pageKey ("T" + id, "P" + id) from PageImageFiles.
   void UpdateImagesTable(const QString& pageKey);
+  // Lists the pictures the editors hold now, one entry per picture.
+  void ListPageImageFilesOfEditors();
 
   // --- editor events (page_editor_events.cpp) ---
   // Gives both editors their change and control-resize handlers.

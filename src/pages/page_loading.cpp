@@ -187,6 +187,17 @@ void TPageEditorCore::RebuildConditionMarkers() {
   }
 }
 
+void TPageEditorCore::ListPageImageFilesOfEditors() {
+  PageImageFiles.clear();
+  for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
+    if (!editor) continue;
+    ForEachControl(*editor->RVData(), [this](rv::TRVControl& control) {
+      auto* image = dynamic_cast<TtqHotImage*>(&control);
+      if (image && !image->ImageName.isEmpty()) PageImageFiles << QFileInfo(image->ImageName).fileName();
+    });
+  }
+}
+
 void TPageEditorCore::AfterDocumentLoad(rv::TCustomRichView& editor) {
   RebuildLoadedMarkers(*editor.RVData(), *dm.dsConditions, editor.Color, window.ConditionInclude, window.ConditionExclude);
   const QString imagesFolder = PageImagesFolder(dm, ReferencedPage ? ReferencedProjectID : 0);

@@ -57,18 +57,9 @@ void TPageEditorCore::NoteLinkRowsOfStoredPage() {
 }
 
 void TPageEditorCore::DropLinkRowsOfDiscardedEdits(bool popup, int id) {
-  // A link's row number is the tag of its text (or of its control).
-  QSet<int> linked;
-  for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
-    if (!editor || (popup && editor == window.rvNonscroll)) continue;
-    editor->RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
-      bool ok = false;
-      const int link = d->GetItemTag(i).trimmed().toInt(&ok);
-      if (ok && link > FLinkRowsOfStoredPage) linked.insert(link);
-      return true;
-    });
-  }
-  if (linked.isEmpty()) return;
+  // Every row this page made since it was loaded or saved belongs to the edit
+  // being thrown away, whether or not its link is still in the text: a link
+  // made and then undone leaves its row behind with no tag to find it by.
   try {
     zdb::TADOQuery page(nullptr, QStringLiteral("qLinkRowsPage"));
     page.SetConnection(dm.db);
@@ -78,13 +69,11 @@ void TPageEditorCore::DropLinkRowsOfDiscardedEdits(bool popup, int id) {
     page.Open();
     if (page.IsEmpty()) return;
     const QString contextString = page.Fields(0).AsString();
-    for (const int link : linked) {
-      const int dropped = dm.db->Execute(QStringLiteral("DELETE FROM Links WHERE LinkID = ? AND LinkFromCS = ?"),
-                                         {link, contextString});
-      if (dropped > 0)
-        MainLog().LogMessage(QStringLiteral("Link ") + QString::number(link) +
-                             QStringLiteral(" was made in edits that were not saved: its row is removed"));
-    }
+    const int dropped = dm.db->Execute(QStringLiteral("DELETE FROM Links WHERE LinkID > ? AND LinkFromCS = ?"),
+                                       {FLinkRowsOfStoredPage, contextString});
+    if (dropped > 0)
+      MainLog().LogMessage(QString::number(dropped) +
+                           QStringLiteral(" link row(s) made in edits that were not saved are removed"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("DropLinkRowsOfDiscardedEdits exception: ") + What(e));
   }
@@ -186,7 +175,11 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
     auto rollback = qScopeGuard([this] {
       if (dm.db->InTransaction()) dm.db->RollbackTrans();
     });
-    if (!popup) UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    if (!popup) {
+      // Pictures replaced, deleted or undone since the load are not the page's any more.
+      ListPageImageFilesOfEditors();
+      UpdateImagesTable(QStringLiteral("T") + QString::number(id));
+    }
     QByteArray nonscroll, scroll;
     if (withNonscroll && !StoreRegion(*window.rvNonscroll, nonscroll))
       throw std::runtime_error("the non-scrolling region could not be stored");

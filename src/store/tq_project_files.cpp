@@ -361,6 +361,8 @@ void TProjectCommands::mnuRenameProjectClick() {
                                               GetUIText(QStringLiteral("IDS_NEW_PROJECT_NAME")), dm.mw.fldProject)
                           : std::nullopt;
     if (!answer || answer->isEmpty()) return;
+    // Refused with its reason before any row is written, as New Project refuses it.
+    if (!FitsItsFiles(plIni.CurrentProjectDataPath, *answer)) return;
     const QString oldName = dm.mw.fldProject;
     dm.dsX->Close();
     dm.dsX->SetConnection(dm.db);

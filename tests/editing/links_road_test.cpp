@@ -8,6 +8,7 @@
 // compiles it with -compile=, and the compiled page's link names a page file
 // that is inside the .chm.
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QMimeData>
@@ -595,13 +596,15 @@ TEST_F(LinksRoadTest, ThePointerOnALinkShowsItsTargetAsTheEditorsHint) {
 }
 
 // The pointer rests on a link while the author gives it another target with
-// F4: the status bar and the hint name the new target at once.
+// F4: the status bar and the hint name the new target at once. The dialog is
+// shown as the real modal window it is, whose opening sends the editor a leave.
 TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
   Open();
   int id = 0;
   const QPoint at = InWelcomesLink(&id);
   ASSERT_GT(id, 0);
   QWidget* viewport = Body()->viewport();
+  QCursor::setPos(viewport->mapToGlobal(at));
   QTest::mouseMove(viewport, at);
   QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &move);
@@ -615,18 +618,30 @@ TEST_F(LinksRoadTest, ALinkRetargetedUnderThePointerShowsItsNewTarget) {
   QCoreApplication::processEvents();
   const QString target = Scalar(u"select ContextString from Topics where Title = 'Keywords and the index'"_s).toString();
   ASSERT_FALSE(target.isEmpty());
-  dialogs->ExpectForm(u"TfrmEditLink"_s, [](QDialog& d) {
+  bool leftWhileOpen = false;
+  dialogs->ExpectForm(u"TfrmEditLink"_s, [&](QDialog& d) {
     auto& form = static_cast<TfrmEditLink&>(d);
+    // Shown modal over the window, as exec shows it: the window under the
+    // pointer is blocked and its widgets are left.
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    QCoreApplication::processEvents();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Body(), &leave);
+    leftWhileOpen = true;
     const QList<QTreeWidgetItem*> found =
         form.vtC->findItems(u"Keywords and the index"_s, Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(found.size(), 1);
     if (found.isEmpty()) return int(QDialog::Rejected);
     form.vtC->setCurrentItem(found.first());
     Click(form, "btnOK");
+    form.hide();
+    QCoreApplication::processEvents();
     return form.result();
   });
   Key(Qt::Key_F4);
   ASSERT_TRUE(dialogs->AllConsumed());
+  ASSERT_TRUE(leftWhileOpen);
   ASSERT_EQ(Scalar(u"select LinkToCS from Links where LinkID = ?"_s, {id}).toString(), target);
   EXPECT_TRUE(window->labStatus->text().endsWith(target)) << window->labStatus->text().toStdString();
   EXPECT_EQ(viewport->toolTip(), target);
@@ -1045,8 +1060,8 @@ TEST_F(LinksRoadTest, ADoubleClickOrAPartialSelectionEditsTheWholeLink) {
 
 // A link made with F4 writes its Links row at once. Ctrl+S right after the
 // dialog keeps both; an edit thrown away with No at the leave question takes
-// the row of the link it made with it, so no row is left for a link that no
-// page holds.
+// the row of the link it made with it, even when the link was undone first,
+// so no row is left for a link that no page holds.
 TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
   Open();
   const int page = PageId(u"Writing pages"_s);
@@ -1081,6 +1096,18 @@ TEST_F(LinksRoadTest, ALinksRowLastsJustAsLongAsTheLinkItBelongsTo) {
   EXPECT_FALSE(storedLinks().contains(u"Dropped"_s)) << "the link was not saved";
   Select(page);
   EXPECT_TRUE(BodyLinks().filter(u"Dropped@"_s).isEmpty());
+
+  // Undone, then thrown away: Ctrl+Z takes the link out of the text, and No
+  // at the leave question takes its row with the rest of the edit.
+  MakeLink(u"Undone"_s, u"Keywords and the index"_s);
+  ASSERT_EQ(rowsFromPage(), before + 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(BodyLinks().filter(u"Undone@"_s).isEmpty()) << BodyLinks().join(u", "_s).toStdString();
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrNo); });
+  Select(other);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the page asked";
+  EXPECT_EQ(rowsFromPage(), before) << "the undone link's row went with the edit";
+  Select(page);
 
   // Kept: Ctrl+S at once after the dialog saves the page, and leaving asks nothing.
   MakeLink(u"Kept"_s, u"Keywords and the index"_s);

@@ -19,6 +19,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
+#include <QTabBar>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -185,6 +190,49 @@ TEST_F(MarkersRoadTest, ARelatedTopicsControlIsSavedReopenedAndCompiledIntoThePa
   ASSERT_FALSE(html.isEmpty());
   for (const QString& line : lines)
     EXPECT_TRUE(html.contains(line.trimmed())) << "compiled page lacks: " << line.toStdString();
+}
+
+// An edit saved from the XML tab keeps the page's condition markers looking
+// as the condition makes them: its name on the label and its colour, the END
+// marker unlike the BEGIN one, not the plain look of a marker just read.
+TEST_F(MarkersRoadTest, MarkersKeepTheirLookAfterSaveChangesOnTheXmlTab) {
+  Open();
+  int conditionId = 0;
+  ASSERT_EQ(AddConditionRow(*dm->db, u"Beta"_s, &conditionId), QString());
+  Select(PageId(u"Writing pages"_s));
+  StartOfBody();
+  ExpectConditionChosen(conditionId);
+  window->Action(u"mnuConditionBeginIf"_s)->trigger();
+  Type(u"Zzsecret words"_s);
+  window->Action(u"mnuConditionEndIf"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const auto looks = [this] {
+    QStringList out;
+    for (TCondition* marker : BodyControls<TCondition>())
+      out << marker->LabelText + u'|' + QString::number(int(marker->Arrow.BrushColor)) + u'|' + marker->Hint;
+    return out;
+  };
+  const QStringList before = looks();
+  ASSERT_EQ(before.size(), 2);
+  ASSERT_NE(before[0], before[1]);
+
+  QTabBar* tabs = window->pcRtf->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsXML)).center());
+  QCoreApplication::processEvents();
+  QPlainTextEdit* memo = window->fldXML;
+  QTextCursor at = memo->document()->find(u"Zzsecret"_s);
+  ASSERT_FALSE(at.isNull()) << "the words are in the XML";
+  at.setPosition(at.selectionStart());
+  memo->setTextCursor(at);
+  QTest::keyClicks(memo, u"XMLEDIT "_s);
+  auto* save = window->tsXML->findChild<QToolButton*>(u"btnSaveXML"_s);
+  ASSERT_TRUE(save && save->isEnabled());
+  QTest::mouseClick(save, Qt::LeftButton);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcRtf->indexOf(window->tsRvEdit)).center());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(BodyText().contains(u"XMLEDIT Zzsecret"_s)) << BodyText().toStdString();
+  EXPECT_EQ(looks(), before);
+  Shot(window.get(), "markers-after-xml-save");
 }
 
 TEST_F(MarkersRoadTest, TextBetweenConditionMarkersFollowsTheConditionIntoTheCompiledPage) {
@@ -427,8 +475,9 @@ TEST_F(MarkersRoadTest, AnEndIfWhoseConditionWasDeletedKeepsItsIdAndShowsAQuesti
 // Insert > Expandable Paragraph on the selected words "Click here": one "X"
 // row for the page, the words a link tagged with it, a begin and an end
 // marker around the new block, and the page and project marked as having an
-// expandable paragraph. A selection over two paragraphs, or none, is refused
-// and changes nothing.
+// expandable paragraph. A paragraph selected with a triple-click is one
+// paragraph; a selection over two paragraphs, or none, is refused and
+// changes nothing.
 TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   Open();
   const int page = PageId(u"Writing pages"_s);
@@ -451,8 +500,16 @@ TEST_F(MarkersRoadTest, AnExpandableParagraphIsMadeFromTheSelectedText) {
   EXPECT_EQ(Scalar(u"select count(*) from Links"_s).toInt(), rowsBefore);
   EXPECT_TRUE(BodyControls<TExpandablePara>().isEmpty());
 
-  Key(Qt::Key_Home, Qt::ControlModifier);
-  Key(Qt::Key_End, Qt::ShiftModifier);
+  // The paragraph selected with a triple-click, as an author selects it: one paragraph.
+  QTextCursor inWords = Body()->document()->find(u"Click here"_s);
+  ASSERT_FALSE(inWords.isNull());
+  // At the start of the words: a press inside the word a double-click
+  // selected would start a drag instead.
+  inWords.setPosition(inWords.selectionStart());
+  const QPoint at = Body()->cursorRect(inWords).center();
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(Body()->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(BodyEditor().GetSelText().startsWith(u"Click here"_s)) << BodyEditor().GetSelText().toStdString();
   QString hidden, visible;
   dialogs->ExpectForm(u"TfrmExpandableParagraph"_s, [&](QDialog& d) {
     auto& form = static_cast<TfrmExpandableParagraph&>(d);

@@ -65,6 +65,8 @@ TEST_F(VariablesTest, DeletingMovesOnAndThePlainTextBoxAloneIsSaved) {
 }
 
 // The manager's bar formats the variable's text: what it sets is kept with it.
+// While the variable is plain text only, the bar is off: its text goes into a
+// page without formatting.
 TEST_F(VariablesTest, TheManagersBarFormatsTheTextThatIsSaved) {
   zdb::TADOConnection db(nullptr, u"vars"_s);
   db.Open(MakeProject(u"Bar"_s));
@@ -72,6 +74,11 @@ TEST_F(VariablesTest, TheManagersBarFormatsTheTextThatIsSaved) {
   AddVariable(db, u"Styled"_s);
   {
     TfrmVariables form(db, {});
+    ASSERT_TRUE(form.xbxPlainText->isChecked());
+    EXPECT_FALSE(form.btnBold->isEnabled()) << "the bar formats a plain-text variable";
+    EXPECT_FALSE(form.cmbSizes->isEnabled());
+    form.xbxPlainText->click();
+    ASSERT_TRUE(form.btnBold->isEnabled());
     form.rvVDocument->InsertText(u"Bold centred"_s);
     form.rvVDocument->SelectAll();
     form.btnBold->click();

@@ -433,6 +433,21 @@ TEST_F(StylesRoadTest, TheBoxesFollowTheCaretAndASizeIsAppliedToTheSelection) {
   emit window->cmbSizes->lineEdit()->returnPressed();
   QCoreApplication::processEvents();
   EXPECT_EQ(body.Style()->TextStyles[body.RVData()->GetItemStyle(0)].Size, 13);
+  // Typed as a person types it, the start of a listed size is that number,
+  // not the listed one it begins ("4", not "48").
+  SelectFirstWord();
+  QLineEdit* sizeField = window->cmbSizes->lineEdit();
+  QTest::mouseClick(sizeField, Qt::LeftButton);
+  QTest::keyClick(sizeField, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(sizeField, u"4"_s);
+  EXPECT_EQ(sizeField->text(), u"4"_s);
+  QTest::keyClick(sizeField, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(body.Style()->TextStyles[body.RVData()->GetItemStyle(0)].Size, 4);
+  SelectFirstWord();
+  window->cmbSizes->setEditText(u"13"_s);
+  emit window->cmbSizes->lineEdit()->returnPressed();
+  QCoreApplication::processEvents();
   StartOfBody();
   Key(Qt::Key_Right);
   EXPECT_EQ(window->cmbSizes->currentText(), u"13"_s);

@@ -840,6 +840,15 @@ TEST_F(HtmlHelpImportRoadTest, DiagnosticViewShowsWhatTheCompiledFileHolds) {
     const QString bytes = viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 1)).toString();
     EXPECT_GE(viewer.ListView1->columnWidth(1), QFontMetrics(viewer.ListView1->font()).horizontalAdvance(bytes))
         << bytes.toStdString();
+    // The text column is whole too, without scrolling sideways.
+    viewer.PageControl->setCurrentWidget(viewer.HexDumpTabSheet);
+    QCoreApplication::processEvents();
+    const QString text = viewer.ListView1->model()->data(viewer.ListView1->model()->index(0, 2)).toString();
+    EXPECT_LE(viewer.ListView1->columnViewportPosition(2) +
+                  QFontMetrics(viewer.ListView1->font()).horizontalAdvance(text),
+              viewer.ListView1->viewport()->width())
+        << text.toStdString();
+    viewer.PageControl->setCurrentWidget(viewer.FormattedTabSheet);
     EXPECT_TRUE(viewer.WebBrowser1->toPlainText().contains(PageWords(1).left(30)));
     Shot(&viewer, "hh_file_viewer");
     Click(viewer, "btnTraverseTree");

@@ -682,6 +682,12 @@ TEST_F(InsertImageRoadTest, AResizedPictureIsSavedUnderANewNameAndType) {
   EXPECT_EQ(image->ImageName, u"save-pic.gif"_s);
   EXPECT_EQ(QSize(image->Width, image->Height), QSize(96, 64));
   EXPECT_TRUE(window->PageEditors->Modified());
+  // Saved, the page's pictures register names the new file only.
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->PageEditors->Modified());
+  const QString pageKey = u"T"_s + QString::number(PageId(u"Writing pages"_s));
+  EXPECT_EQ(Scalar(u"select group_concat(ImageName, ',') from Images where PageID = ?"_s, {pageKey}).toString(),
+            u"save-pic.gif"_s);
 }
 
 // A double-click on a picture opens its properties: an invalid spacing is

@@ -29,6 +29,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QImage>
 
 #include "app/globals.h"
@@ -677,6 +678,48 @@ TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {
   window->close();
 }
 
+// A page whose status has no picture in the list draws its page picture where
+// its neighbour's row begins: no empty status gap that would make it look like
+// a child of the entry above.
+TEST_F(MainCommandsTest, AStatusWithoutAPictureLeavesNoGapBeforeThePagePicture) {
+  AddTopic(u"Overview"_s, 9, 5000);  // the page shown first, whose row is highlighted
+  const int pictured = AddTopic(u"Getting started"_s, 10, 10000);
+  const int bare = AddTopic(u"Printing pages"_s, 11, 20000);
+  Exec(u"UPDATE Topics SET StatusIndex = 1 WHERE ID = ?"_s, {pictured});
+  Exec(u"UPDATE Topics SET StatusIndex = 4 WHERE ID = ?"_s, {bare});  // the list has three pictures
+  const QString statusFolder = tmp.path() + u"/Status"_s;
+  MakeStatusList(statusFolder);
+  Open();
+  dm->SetProjectProperty(ProjectProp::StatusImagesFolder, statusFolder);
+  dm->SetProjectProperty(ProjectProp::StatusImageList, u"Workflow.txt"_s);
+  dm->SetProjectProperty(ProjectProp::StatusImagesShown, u"Yes"_s);
+  window->close();
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  const QImage drawn = contents.viewport()->grab().toImage();
+  drawn.save(tmp.path() + u"/status-gap.png"_s);
+  const QColor background = drawn.pixelColor(drawn.width() - 2, drawn.height() - 2);
+  const auto firstInk = [&](int id) {
+    const QRect row = contents.visualRect(contents.Model().IndexOf(contents.Model().FindNodeByTableID(id)));
+    const int y = row.center().y();
+    for (int x = row.left(); x < row.right(); ++x)
+      if (drawn.pixelColor(x, y) != background) return x;
+    return -1;
+  };
+  const int withPicture = firstInk(pictured), withoutPicture = firstInk(bare);
+  ASSERT_GE(withPicture, 0);
+  ASSERT_GE(withoutPicture, 0);
+  EXPECT_EQ(drawn.pixelColor(withPicture + 8, contents.visualRect(contents.Model().IndexOf(
+                                                  contents.Model().FindNodeByTableID(pictured))).center().y()),
+            QColor(Qt::red))
+      << "the first row starts with its red status picture";
+  // The page picture has a margin of its own; the status gap would be 18 pixels.
+  EXPECT_LT(std::abs(withoutPicture - withPicture), 9) << "the row without a status picture starts further right";
+  window->close();
+}
+
 TEST_F(MainCommandsTest, ThePageHintNamesTheStatusAndGoesWhenTheMouseReachesTheEditor) {
   const int page = AddTopic(u"Getting started"_s, 10, 10000);
   AddTopic(u"Printing pages"_s, 11, 20000);
@@ -727,6 +770,79 @@ TEST_F(MainCommandsTest, ThePageHintNamesTheStatusAndGoesWhenTheMouseReachesTheE
   QCursor::setPos(editor->mapToGlobal(inEditor));
   QTest::mouseMove(editor, inEditor);
   EXPECT_TRUE(hints.pnlTT->isHidden());
+  window->close();
+}
+
+// The pointer rests on another page's entry while the page on screen has
+// changes: the hint shows, and a click on the entry asks about saving with the
+// hint gone, not standing over the tree and the page.
+TEST_F(MainCommandsTest, ThePageHintGoesWhileTheSaveQuestionIsOpen) {
+  const int first = AddTopic(u"Getting started"_s, 10, 10000);
+  const int second = AddTopic(u"Printing pages"_s, 11, 20000);
+  Open();
+  window->resize(1200, 800);
+  QCoreApplication::processEvents();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  TVNode* node = contents.Model().FindNodeByTableID(second);
+  ASSERT_NE(node, nullptr);
+  QMenu* menu = RightClick(contents, contents.Model().FindNodeByTableID(first));
+  ASSERT_NE(menu, nullptr);
+  ClickItem(menu, ItemOf(menu, u"mnuPopEnableSnapShotInformation"_s));
+  TPageHints& hints = *window->Navigation->Hints;
+  ASSERT_TRUE(hints.BO_SNAPSHOT_HINTS);
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, first);
+  // A word typed into the page.
+  QWidget* editor = window->PageEditors->rvScrollView;
+  editor->setFocus();
+  QTest::keyClicks(editor, u"Changed "_s);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->PageEditors->Modified());
+
+  const QPoint rest = contents.GetDisplayRect(node, 0, true).center();
+  QCursor::setPos(contents.viewport()->mapToGlobal(rest));
+  QTest::mouseMove(contents.viewport(), rest);
+  QElapsedTimer waited;
+  waited.start();
+  while (hints.pnlTT->isHidden() && waited.elapsed() < 6000) QTest::qWait(50);
+  ASSERT_FALSE(hints.pnlTT->isHidden()) << "no hint after resting on the entry";
+  bool hintShownDuringQuestion = true;
+  dialogs->ExpectForm(u"TfrmSave"_s, [&](QDialog&) {
+    hintShownDuringQuestion = hints.pnlTT->isVisible();
+    return int(mrNo);
+  });
+  QTest::mouseClick(contents.viewport(), Qt::LeftButton, {}, rest);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << "leaving the changed page asked";
+  EXPECT_FALSE(hintShownDuringQuestion);
+  window->close();
+}
+
+// Edit Title on a page the first keyword lists: the Index tab's page list
+// shows the new title at once, not after another keyword was clicked.
+TEST_F(MainCommandsTest, TheIndexTabListsARenamedPageUnderItsNewTitle) {
+  const int page = AddTopic(u"Welcome to Zeruzi"_s, 10, 10000);
+  AddKeyword(u"welcome"_s, 1);
+  Exec(u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('welcome', 'page_10', 'Welcome to Zeruzi')"_s);
+  Open();
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  contents.SetFocusedNode(contents.Model().FindNodeByTableID(page), -1, true);
+  QCoreApplication::processEvents();
+  ClickTab(window->pcMain, window->tsIndexMain);
+  QAbstractItemModel* pages = window->grdKeywordTopics->model();
+  ASSERT_EQ(pages->rowCount(), 1);
+  ASSERT_EQ(pages->index(0, 0).data().toString(), u"Welcome to Zeruzi"_s);
+  ClickTab(window->pcMain, window->tsContentsTopics);
+  dialogs->ExpectForm(u"TfrmChangeTitle"_s, [](QDialog& d) {
+    SetText(d, "fldTitle", u"Welcome audit"_s);
+    zeruzi::Click(d, "btnOK");
+    return d.result();
+  });
+  Click("popContentsEdit");
+  EXPECT_TRUE(dialogs->AllConsumed());
+  ASSERT_EQ(Value(u"SELECT Title FROM KeysTopics WHERE Keyword = 'welcome'"_s).toString(), u"Welcome audit"_s);
+  ClickTab(window->pcMain, window->tsIndexMain);
+  ASSERT_EQ(pages->rowCount(), 1);
+  EXPECT_EQ(pages->index(0, 0).data().toString(), u"Welcome audit"_s);
   window->close();
 }
 

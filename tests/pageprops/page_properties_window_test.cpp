@@ -699,6 +699,24 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerShowsEveryToolButtonWhole) {
     }
     EXPECT_EQ(form.labConditions->text(), WithoutAcceleratorMark(GetUIText(u"IDS_CONDITIONS"_s)));
     EXPECT_FALSE(form.labConditions->text().contains(u'&'));
+    // Each legend line stands beside a picture of its tick, ticked for Include,
+    // empty for Exclude, on the same row and to its left.
+    const auto pictureOf = [&](const char* name, QLabel* text) -> QImage {
+      auto* picture = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+      if (!picture || picture->isHidden()) return {};
+      const QRect at(picture->mapTo(&dialog, QPoint(0, 0)), picture->size());
+      const QRect words(text->mapTo(&dialog, QPoint(0, 0)), text->size());
+      EXPECT_LT(at.right(), words.left()) << name;
+      EXPECT_TRUE(at.top() < words.bottom() && words.top() < at.bottom()) << name;
+      return picture->grab().toImage();
+    };
+    const QImage include = pictureOf("imgInclude", form.labInclude);
+    const QImage exclude = pictureOf("imgExclude", form.labExclude);
+    EXPECT_FALSE(include.isNull()) << "no picture beside the Include line";
+    EXPECT_FALSE(exclude.isNull()) << "no picture beside the Exclude line";
+    if (!include.isNull() && !exclude.isNull()) {
+      EXPECT_NE(include, exclude) << "the two ticks look alike";
+    }
     Click(dialog, "btnCancel");
     return dialog.result();
   });
@@ -1193,9 +1211,12 @@ TEST_F(PagePropertiesWindow, ANewContextStringTakesLinksAndKeywordsAlong) {
   Select(2);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_CONTEXT_STRINGS_USE_AZ"_s, Ok());
   dialogs->ExpectForm(u"TfrmChangeCS"_s, [](QDialog& dialog) {
+    dialog.show();
     SetText(dialog, "fldNewCS", u"Alpha.1"_s);
-    Click(dialog, "btnOK");
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), 0);
+    // Refused, the typing goes on in the field, not on the button just clicked.
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit*>(u"fldNewCS"_s));
     SetText(dialog, "fldNewCS", u"Alpha_Page"_s);
     dialog.grab().save(u"/tmp/zeruzi_props_change_cs.png"_s);
     Click(dialog, "btnOK");
@@ -1250,6 +1271,32 @@ TEST_F(PagePropertiesWindow, ResetHelpIDsFromTheToolsMenu) {
   EXPECT_EQ(Row(u"select NextHelpID from Project"_s).toInt(), 104);
   EXPECT_EQ(Row(u"select NextPopupHelpID from Project"_s).toInt(), 500);
   EXPECT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 1);
+}
+
+// The Keywords tab: Add says so in the status bar; Delete takes the keyword off
+// the page, and the status bar no longer speaks of its adding.
+TEST_F(PagePropertiesWindow, DeletingAKeywordLeavesNoWordOfItsAddingInTheStatusBar) {
+  Open();
+  Select(2);
+  ShowTab(props->tsKeywords);
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& d) {
+    d.findChild<QLineEdit*>()->setText(u"second"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QTest::mouseClick(props->btnAddKeyword, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const QString added = GetUIText(u"IDS_KEYWORD_ADDED"_s);
+  ASSERT_EQ(window->labStatus->text(), added);
+  ASSERT_EQ(Row(u"select count(*) from KeysTopics where Keyword='second' and ContextString='Alpha'"_s).toInt(), 1);
+  const QList<QListWidgetItem*> shown = props->gridKeywords->findItems(u"second"_s, Qt::MatchExactly);
+  ASSERT_EQ(shown.size(), 1);
+  props->gridKeywords->setCurrentItem(shown.first());
+  QTest::mouseClick(props->btnDeleteKeyword, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Row(u"select count(*) from KeysTopics where Keyword='second'"_s).toInt(), 0);
+  EXPECT_NE(window->labStatus->text(), added);
 }
 
 }  // namespace

@@ -372,6 +372,13 @@ TEST_F(Commands, RenameChangesTheInternalNameAndItsSettingsFile) {
   commands->Hooks.GetResponse = [&typed](const QString&, const QString&, const QString&) { return typed; };
   commands->mnuRenameProjectClick();
   EXPECT_EQ(module->mw.fldProject, u"Atlas"_s);
+  // A name the Project row cannot hold is refused with its reason on screen.
+  typed = QString(60, u'n');
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_NAME_OVER_50"_s, Ok());
+  commands->mnuRenameProjectClick();
+  EXPECT_TRUE(dialogs->AllConsumed()) << "nothing said why the name was not taken";
+  EXPECT_EQ(module->mw.fldProject, u"Atlas"_s);
+  EXPECT_EQ(module->ds->FieldByName(u"Project"_s).AsString(), u"Atlas"_s);
   typed = u"Globe"_s;
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_RENAMED"_s, Ok());
   commands->mnuRenameProjectClick();

@@ -536,14 +536,17 @@ void TfrmCompile::CollectControls(TCompileControls& controls) const {
   }
 }
 
-void TfrmCompile::LoadDocumentationRow() {
+void TfrmCompile::LoadDocumentationRow(const TCompileControls& before) {
   TCompileControls controls;
   LoadCompileControls(dm, controls, TranslationLanguage, true);
   // The PDF Options dialog edits the row's compression too; the box must not
-  // store back what it showed before.
+  // store back what it showed before. A setting the options left as they were
+  // keeps what the author chose on this tab, until OK or Cancel.
   for (const char* name : {"grpIncludePageNumbers", "cbxPNHeader", "cbxPNFooter", "xbxPDFCompress"}) {
+    const QString key = QString::fromLatin1(name);
+    if (controls.Checked(key) == before.Checked(key)) continue;
     TCompileControls one;
-    one.SetChecked(QString::fromLatin1(name), controls.Checked(QString::fromLatin1(name)));
+    one.SetChecked(key, controls.Checked(key));
     ApplyControls(one);
   }
 }

@@ -168,7 +168,7 @@ class TfrmCompile : public QDialog {
   void CollectControls(TCompileControls& controls) const;
   // Writes the check boxes of the option table that OK stores on tab.
   void StoreCheckOptions(QWidget* tab);
-  void LoadDocumentationRow();
+  void LoadDocumentationRow(const TCompileControls& before);
   void StoreDocumentation(const QString& field, bool value);
   QString Prop(int index) const;
   void SetProp(int index, const QString& text);

@@ -393,6 +393,8 @@ void TfrmCompile::btnOptionsClick() {
   MainLog().LogMessage(QStringLiteral("BEGIN TfrmCompile.btnOptionsClick"));
   try {
     const QString tab = ActiveTabName();
+    TCompileControls stored;
+    LoadCompileControls(dm, stored, TranslationLanguage, true);
     // wxWidgets help books have no options of their own (the button is disabled on that tab).
     if (tab == QLatin1String("wxWidgets")) {
     } else if (!Hooks.ShowOutputOptions) {
@@ -413,7 +415,7 @@ void TfrmCompile::btnOptionsClick() {
     xbxFirstTopicAfterHeadingStartsNewPage->setChecked(Prop(DocFirstTopicNewPage) == QLatin1String("Y"));
     if (Prop(DocHeadingsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterHeading->setChecked(true);
     if (Prop(DocTopicsNewPage) == QLatin1String("Yes")) xbxAddPageBreakAfterTopic->setChecked(true);
-    LoadDocumentationRow();
+    LoadDocumentationRow(stored);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("btnOptionsClick exception: ") + QString::fromUtf8(e.what()));
   }

@@ -98,6 +98,10 @@ TfrmVariables::TfrmVariables(zdb::TADOConnection& db,
   btnImage->setEnabled(false);  // until the window gives the command
   bar->addWidget(btnImage);
   connect(btnImage, &QToolButton::clicked, this, &TfrmVariables::btnImageClick);
+  // A plain-text variable is put into the page as its text alone, in the
+  // page's style: formatting it here would show what never reaches a page.
+  bar->setEnabled(!xbxPlainText->isChecked());
+  connect(xbxPlainText, &QCheckBox::toggled, bar, [bar](bool plain) { bar->setEnabled(!plain); });
 
   btnAdd = Button(QStringLiteral("&") + T("IDS_ADD", "Add").remove(u'&'), "btnAdd");
   btnDelete = Button(T("IDS_DELETE", "Delete"), "btnDelete");

@@ -88,6 +88,16 @@ void TStructureCommands::RefreshDataSets() {
       MainLog().LogError(QStringLiteral("RefreshDataSets exception: ") + QString::fromUtf8(e.what()));
     }
   }
+  // The Index tab's pages of the keyword shown: read again, as choosing the
+  // keyword reads them, so a renamed page shows its new title.
+  if (dm.qKT && dm.qKT->Active()) {
+    try {
+      dm.qKT->Close();
+      dm.qKT->Open();
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("RefreshDataSets exception: ") + QString::fromUtf8(e.what()));
+    }
+  }
 }
 
 void TStructureCommands::ReportRollback(const QString& routine, const std::exception& e) {

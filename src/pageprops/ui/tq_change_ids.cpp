@@ -116,6 +116,8 @@ void TfrmChangeCS::btnOKClick() {
         return;
       case TContextStringCheck::Refused:
         Refuse(this, "IDS_WARNING", refusal);
+        // The author corrects the name where it was typed.
+        fldNewCS->setFocus();
         return;
       case TContextStringCheck::Accepted:
         done(mrOk);

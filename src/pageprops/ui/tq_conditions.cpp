@@ -7,7 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +28,23 @@
 namespace zeruzi {
 
 namespace {
+
+// The tick box of a list item, ticked or not, as the style draws it.
+QPixmap CheckBoxPicture(QWidget& list, bool ticked) {
+  QStyle* style = list.style();
+  const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+  QPixmap picture(side, side);
+  picture.fill(Qt::transparent);
+  QStyleOptionButton option;
+  option.initFrom(&list);
+  option.rect = QRect(0, 0, side, side);
+  option.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
+  {
+    QPainter painter(&picture);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &list);
+  }
+  return picture;
+}
 
 QColor BackgroundOf(const QListWidgetItem* item) {
   return item->background().style() == Qt::NoBrush ? QColor(Qt::white) : item->background().color();
@@ -116,6 +137,16 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   labEffects = new QLabel(QStringLiteral("The Effects of Checking/Un-checking a Condition"), this);
   labInclude = new QLabel(GetUIText(QStringLiteral("IDS_INCLUDE_CONDITION")), this);
   labExclude = new QLabel(GetUIText(QStringLiteral("IDS_EXCLUDE_CONDITION")), this);
+  // Each line of the legend beside the tick the list shows for it.
+  const auto legendLine = [this](QLabel* text, const char* name, bool ticked) {
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setPixmap(CheckBoxPicture(*vtCon, ticked));
+    auto* line = new QHBoxLayout;
+    line->addWidget(picture);
+    line->addWidget(text, 1);
+    return line;
+  };
   QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
   auto* btnHelp = NewHelpButton(this);
   buttons->addWidget(btnHelp);
@@ -129,8 +160,8 @@ TfrmConditions::TfrmConditions(zdb::TADOConnection& db, TConditionsDialogHost ho
   grid->addWidget(vtCon, 1, 0, 4, 1);
   grid->addWidget(rvNotes, 1, 1);
   grid->addWidget(labEffects, 2, 1);
-  grid->addWidget(labInclude, 3, 1);
-  grid->addWidget(labExclude, 4, 1);
+  grid->addLayout(legendLine(labInclude, "imgInclude", true), 3, 1);
+  grid->addLayout(legendLine(labExclude, "imgExclude", false), 4, 1);
   grid->setRowStretch(1, 1);
   layout->addLayout(grid);
   layout->addLayout(buttons);

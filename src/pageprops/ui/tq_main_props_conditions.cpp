@@ -361,6 +361,8 @@ void TfrmMainProps::btnDeleteKeywordClick() {
     MainLog().LogMessage(QStringLiteral("vtI entry deleted"));
   }
   if (dm.dsKT && dm.dsKT->Active()) dm.dsKT->Requery();
+  // The word of the keyword's adding must not stay after it is gone.
+  if (host.ShowStatus) host.ShowStatus(QString());
   LoadKeywords();
   if (nextRow >= 0 && nextRow < gridKeywords->count()) gridKeywords->setCurrentRow(nextRow);
 }

@@ -66,8 +66,7 @@ class TVTreeDelegate : public QStyledItemDelegate {
     const int state = tree_->ImageIndex(node, TImageKind::State, column);
     const QIcon* normalIcon = tree_->images_ && normal >= 0 && normal < tree_->images_->size()
                                   ? &(*tree_->images_)[normal] : nullptr;
-    const QIcon* stateIcon = tree_->stateImages_ && state >= 0 && state < tree_->stateImages_->size()
-                                 ? &(*tree_->stateImages_)[state] : nullptr;
+    const QIcon* stateIcon = tree_->HasStateImage(node, column) ? &(*tree_->stateImages_)[state] : nullptr;
     if (normalIcon || stateIcon) {
       // The state image stands left of the normal image.
       const QSize one(16, 16);
@@ -310,7 +309,7 @@ QRect TVTree::GetDisplayRect(TVNode* node, int column, bool textOnly) const {
   if (textOnly && column == 0) {
     // The text starts after the pictures the delegate draws.
     int skip = 0;
-    if (ImageIndex(node, TImageKind::State, 0) >= 0 && stateImages_) skip += 18;
+    if (HasStateImage(node, 0)) skip += 18;
     if (ImageIndex(node, TImageKind::Normal, 0) >= 0 && images_) skip += 20;
     r.setLeft(r.left() + skip);
   }
@@ -345,6 +344,13 @@ void TVTree::SetImages(const TImageList* images) {
   images_ = images;
   setIconSize(QSize(40, 16));
   viewport()->update();
+}
+
+bool TVTree::HasStateImage(TVNode* node, int column) const {
+  // A status without a picture takes no room: a gap there would draw the
+  // entry as if it stood one level deeper.
+  const int state = ImageIndex(node, TImageKind::State, column);
+  return stateImages_ && state >= 0 && state < stateImages_->size() && !(*stateImages_)[state].isNull();
 }
 
 void TVTree::SetStateImages(const TImageList* images) {

@@ -65,6 +65,8 @@ class TVTree : public QTreeView {
   void SetStateImages(const TImageList* images);
   const TImageList* Images() const { return images_; }
   const TImageList* StateImages() const { return stateImages_; }
+  // Whether the node shows a status picture in column (one it has, and not an empty one).
+  bool HasStateImage(TVNode* node, int column) const;
   void SetColumnColor(int column, QColor color);
   QColor ColumnColor(int column) const;
   void SetColumnAlignment(int column, Qt::Alignment alignment);

@@ -584,6 +584,37 @@ TEST_F(DocumentCompile, ALookAtThePdfOptionsLeavesCompressionAsTheProjectHasIt) 
   EXPECT_TRUE(shownUnticked) << "the tab shows what the author stored";
 }
 
+// Unticked on the tab, "Compress your PDF Document" stays unticked through a
+// look at the PDF Options that is cancelled: what the author chose on screen
+// holds until the compile dialog's own OK or Cancel.
+TEST_F(DocumentCompile, ABoxUntickedOnTheTabStaysUntickedThroughACancelledLookAtThePdfOptions) {
+  for (const char* tool : {"qpdf", "pdftotext", "pdfinfo"}) {
+    if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+  }
+  for (const char* button : {"btnOptions", "btnPDFSpecificOptions"}) {
+    SCOPED_TRACE(button);
+    module->db->Execute(u"UPDATE Documentation SET PDFCompress = 0"_s);  // as a new project stores it
+    module->dsDoc->Close();
+    module->dsDoc->Open();
+    bool untickedAfterCancel = false;
+    const TOutput out = CompileThroughDialog("PDF", nullptr, [&](QDialog& d) {
+      ClickOn(d, "xbxPDFCompress");
+      ASSERT_FALSE(Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked());
+      dialogs->ExpectForm(u"TfrmPDF"_s, [](QDialog& pdf) {
+        pdf.show();
+        Settle();
+        ClickOn(pdf, "btnCancel");
+        return int(mrNone);
+      });
+      ClickOn(d, button);
+      EXPECT_TRUE(dialogs->AllConsumed()) << "the PDF Options were not shown";
+      untickedAfterCancel = !Widget<QCheckBox>(d, "xbxPDFCompress")->isChecked();
+    });
+    EXPECT_TRUE(untickedAfterCancel) << "the cancelled options ticked the box again";
+    EXPECT_FALSE(PagesCompressed(out)) << "the PDF follows the box the author left unticked";
+  }
+}
+
 // ---- The compile dialog's PDF tab ----------------------------------------
 
 const TOptionRow kPdfTabRows[] = {

@@ -45,6 +45,7 @@
 #include "editing/ui/tq_spell_check.h"
 #include "common/menu_watch.h"
 #include "mainwindow/tq_main_road.h"
+#include "pages/editor_utils.h"
 #include "compile/compiled_output.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "pages/page_controls.h"
@@ -1877,6 +1878,18 @@ TEST_F(TrPagesWindow, ConvertToUnicodeConvertsTheTranslatedPage) {
   EXPECT_TRUE(pages->Core->Modified());
   EXPECT_EQ(window->labStatus->text(), GetUIText(u"IDS_TOPIC_CONVERTED_TO_UNICODE"_s));
   EXPECT_FALSE(window->statusUnicode->isHidden()) << "the indicator shows the page is Unicode now";
+  // The Help Text tab in front: the indicator speaks of the author's page there.
+  const auto clickMainTab = [this](QWidget* tab) {
+    QTabBar* bar = window->pcMain->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(tab)).center());
+    QCoreApplication::processEvents();
+  };
+  clickMainTab(window->tsContentsTopics);
+  ASSERT_EQ(window->pcMain->currentWidget(), window->tsContentsTopics);
+  ASSERT_FALSE(PageUsesUnicodeStyle(window->PageEditors->rvScroll)) << "the author's page is not Unicode";
+  EXPECT_TRUE(window->statusUnicode->isHidden()) << "the indicator still speaks of the translated page";
+  clickMainTab(window->tsTranslations);
+  EXPECT_FALSE(window->statusUnicode->isHidden()) << "back on the translated page, which is Unicode";
   dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
   ClickTopic(3);
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());

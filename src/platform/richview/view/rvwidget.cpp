@@ -9,6 +9,7 @@
 #include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/view/rvspell.h"
 
+#include <QCursor>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDrag>
@@ -659,7 +660,11 @@ void TRichViewEditWidget::DeselectControl() {
 void TRichViewEditWidget::RefreshHover() {
   FHoverJump = -2;
   FHoverLinkHint.clear();
-  if (FHoverPos) UpdateHover(*FHoverPos);
+  // A modal dialog opened over the editor sent it a leave, which forgot where
+  // the pointer rests: where the pointer is now decides.
+  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(at)) UpdateHover(at);
+  else if (FHoverPos) UpdateHover(*FHoverPos);
 }
 
 void TRichViewEditWidget::leaveEvent(QEvent* e) {
