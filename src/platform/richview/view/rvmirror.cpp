@@ -104,17 +104,73 @@ int RVMirrorItemLength(const TCustomRVData& data, int itemNo) {
 
 namespace {
 
+// The child of the root frame that holds pos, or null for a top-level paragraph.
+const QTextFrame* TopLevelFrameAt(const QTextDocument& doc, int pos) {
+  const QTextFrame* root = doc.rootFrame();
+  const QTextFrame* frame = doc.frameAt(pos);
+  if (!frame || frame == root) return nullptr;
+  while (frame->parentFrame() && frame->parentFrame() != root) frame = frame->parentFrame();
+  return frame;
+}
+
+}  // namespace
+
+void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
+                      const std::function<bool(const QTextBlock&, const QRectF&)>& visit) {
+  QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
+  if (!docLayout || doc.isEmpty() || bottom < top) return;
+  // Top-level paragraphs and tables follow one another down the page, and Qt
+  // keeps a top-level paragraph after every table: the first position whose
+  // paragraph (or the paragraph after its table) reaches the band is found by
+  // halving. The layout's own hit test walks every block from the first.
+  const auto paragraphAt = [&doc](int pos) {
+    if (const QTextFrame* frame = TopLevelFrameAt(doc, pos)) return doc.findBlock(frame->lastPosition() + 1);
+    return doc.findBlock(pos);
+  };
+  int lo = 0, hi = std::max(0, doc.characterCount() - 1);
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const QTextBlock paragraph = paragraphAt(mid);
+    if (!paragraph.isValid()) break;
+    if (paragraph.isVisible() && docLayout->blockBoundingRect(paragraph).bottom() < top)
+      lo = std::max(mid + 1, paragraph.position() + paragraph.length());
+    else
+      hi = mid;
+  }
+  // Back from there over every table and over the paragraphs that still reach
+  // into the band: the first paragraph that ends above it ends the search.
+  QTextBlock block = doc.findBlock(std::min(lo, std::max(0, doc.characterCount() - 1)));
+  if (!block.isValid()) block = doc.begin();
+  for (;;) {
+    if (const QTextFrame* frame = TopLevelFrameAt(doc, block.position())) {
+      block = doc.findBlock(frame->firstPosition());
+    } else if (block.isVisible() && docLayout->blockBoundingRect(block).bottom() < top) {
+      block = block.next();
+      break;
+    }
+    const QTextBlock before = block.previous();
+    if (!before.isValid()) break;
+    block = before;
+  }
+  for (; block.isValid(); block = block.next()) {
+    const QRectF rect = docLayout->blockBoundingRect(block);
+    if (!TopLevelFrameAt(doc, block.position()) && rect.top() > bottom) break;
+    if (!visit(block, rect)) break;
+  }
+}
+
+namespace {
+
 // Calls paint(band, colour, layout, drawnFrom, block) for each line's share of
 // a text run with a background that meets clip; band is in whole pixels.
 template <class F>
 void ForEachTextBand(const QTextDocument& doc, const QRectF& clip, F&& paint) {
   QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
   if (!docLayout || clip.isEmpty()) return;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+  ForEachBlockNear(doc, clip.top(), clip.bottom(), [&](const QTextBlock& block, const QRectF& blockRect) {
     const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0) continue;
-    const QRectF blockRect = docLayout->blockBoundingRect(block);
-    if (!blockRect.intersects(clip)) continue;
+    if (!layout || layout->lineCount() == 0) return true;
+    if (!blockRect.intersects(clip)) return true;
     // Where the layout's own coordinates start, and where the document layout draws it from.
     const QPointF origin = blockRect.topLeft() - layout->boundingRect().topLeft();
     const QPointF drawnFrom = origin - layout->position();
@@ -139,7 +195,8 @@ void ForEachTextBand(const QTextDocument& doc, const QRectF& clip, F&& paint) {
         paint(band, back.value<QColor>(), *layout, drawnFrom, block);
       }
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& c
                           const QRectF& keep = {});
 void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area);
 
+// Calls visit(block, rect) with its bounding rectangle for the blocks of doc,
+// in order, from the last top-level paragraph that ends above top to the
+// first one that starts below bottom; the blocks of the tables between are all
+// passed. The first is found by a hit test of the layout, so the pass costs
+// what lies near the band, not the length of the document: a drawing pass of
+// every page or every screen of a long document would otherwise grow with the
+// square of its length. visit returns false to stop.
+void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
+                      const std::function<bool(const QTextBlock&, const QRectF&)>& visit);
+
 class TRVMirror {
  public:
   TRVMirror(TCustomRichView& view, QTextDocument& doc);

@@ -2,17 +2,21 @@
 //
 // The mirror: every model position survives the trip through the mirror,
 // serials in the mirror name the items they came from, phantom blocks map to
-// table edges, and updates rewrite only the paragraphs that changed.
+// table edges, updates rewrite only the paragraphs that changed, and a pass
+// over one band of the laid-out mirror is handed the blocks near it only.
 #include "platform/richview/view/rvmirror.h"
 
 #include "../rv_fixture.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvtable.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zeruzi::rv;
 
@@ -168,4 +172,49 @@ TEST(RVMirror, PhantomBlocksMapToTableEdges) {
   mirror.Update();
   EXPECT_EQ(edit.RVData()->ItemCount(), 2);
   EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
+// A drawing pass over one page of a long document is handed the blocks near
+// that page only, yet every block that meets the page, in tables too.
+TEST(RVMirror, ABandPassIsHandedTheBlocksNearTheBandOnly) {
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  for (int p = 0; p < 3000; ++p) {
+    d.AddNL(QStringLiteral("Paragraph %1 with words enough to fill part of a line").arg(p), 0, 0);
+    if (p % 50 == 25) {
+      auto table = std::make_unique<TRVTableItemInfo>(3, 2);
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("cell %1 %2").arg(r).arg(c));
+      d.AddItem(std::move(table));
+    }
+  }
+  edit.Format();
+  for (const bool paged : {false, true}) {
+    QTextDocument doc;
+    TRVMirror mirror(edit, doc);
+    mirror.Rebuild();
+    if (paged) doc.setPageSize(QSizeF(400, 600));
+    else doc.setTextWidth(400);
+    const double height = doc.documentLayout()->documentSize().height();
+    ASSERT_GT(height, 20 * 600.0);
+    for (const double top : {0.0, 37.0, height / 3, height / 2 + 11, height - 300, height - 40}) {
+      SCOPED_TRACE(QStringLiteral("paged %1, band at %2 of %3").arg(paged).arg(top).arg(height).toStdString());
+      const QRectF band(0, top, 400, 300);
+      std::vector<int> handed;
+      ForEachBlockNear(doc, band.top(), band.bottom(), [&](const QTextBlock& block, const QRectF& rect) {
+        EXPECT_EQ(rect, doc.documentLayout()->blockBoundingRect(block));
+        handed.push_back(block.blockNumber());
+        return true;
+      });
+      EXPECT_LT(handed.size(), 80u);
+      EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end()));
+      int meeting = 0;
+      for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!doc.documentLayout()->blockBoundingRect(b).intersects(band)) continue;
+        ++meeting;
+        EXPECT_TRUE(std::find(handed.begin(), handed.end(), b.blockNumber()) != handed.end()) << b.blockNumber();
+      }
+      EXPECT_GT(meeting, 0);
+    }
+  }
 }
