@@ -318,14 +318,14 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
     // The output page of every entry: the body page whose items hold its title.
     std::vector<int> firstItem(size_t(bodyPages) + 1, 0);
     for (int b = 1; b <= bodyPages; ++b) firstItem[size_t(b)] = pager.FirstItemOnPage(b);
+    // The first items of the pages rise page by page, so the last page starting
+    // at or before the title is found by a search, not a walk of all pages per entry.
     std::vector<int> entryPage(body.Entries.size(), firstBody);
     for (size_t e = 0; e < body.Entries.size(); ++e) {
-      int page = 1;
-      for (int b = 1; b <= bodyPages; ++b) {
-        if (firstItem[size_t(b)] >= 0 && firstItem[size_t(b)] <= body.Entries[e].bodyItem) page = b;
-        else break;
-      }
-      entryPage[e] = firstBody + page - 1;
+      const int item = body.Entries[e].bodyItem;
+      const auto beyond = std::partition_point(firstItem.begin() + 1, firstItem.end(),
+                                               [item](int first) { return first >= 0 && first <= item; });
+      entryPage[e] = firstBody + std::max(1, int(beyond - firstItem.begin()) - 1) - 1;
     }
     const auto numberOf = [&](int pageIndex) { return pageIndex + 1; };
 

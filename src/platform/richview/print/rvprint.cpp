@@ -145,14 +145,18 @@ int TRVPrint::FormatPages(TRVDisplayOptions) {
     starts.emplace_back(i, page);
     if (FFirstItem[size_t(page)] < 0) FFirstItem[size_t(page)] = i;
   }
-  // A page on which nothing starts continues the item that started last before it.
-  int last = 0;
+  // A page on which nothing starts continues the item that started last before
+  // it, found as the pages are passed rather than by a walk of all starts for
+  // each such page (a long table or paragraph leaves many).
+  std::vector<int> lastStartOn(size_t(FPageCount), -1);
+  for (size_t s = 0; s < starts.size(); ++s) lastStartOn[size_t(starts[s].second)] = int(s);
+  int last = 0, lastStart = -1;
   for (int p = 0; p < FPageCount; ++p) {
     if (FFirstItem[size_t(p)] < 0) {
-      for (const auto& [item, page] : starts)
-        if (page < p) last = item;
+      if (lastStart >= 0) last = starts[size_t(lastStart)].first;
       FFirstItem[size_t(p)] = last;
     }
+    lastStart = std::max(lastStart, lastStartOn[size_t(p)]);
     if (OnFormatting) OnFormatting(this, p + 1, rvpsProceeding);
   }
   if (OnFormatting) OnFormatting(this, FPageCount, rvpsFinished);
