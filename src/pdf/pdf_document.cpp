@@ -125,6 +125,7 @@ void TPDFDocument::ClearDocumentState() {
   fonts_->Clear();
   images_.clear();
   actions_.clear();
+  actionSet_.clear();
   buffer_.clear();
   position_ = 0;
   if (file_) {
@@ -207,7 +208,8 @@ TMetafileCanvas* TPDFDocument::GetCanvas() {
 }
 
 void TPDFDocument::NoteMissingGlyph(const TPDFPage* page, QChar ch) {
-  for (size_t i = 0; i < pages_.size(); ++i) {
+  // From the last: the page drawn now, whatever the length of the document.
+  for (size_t i = pages_.size(); i-- > 0;) {
     if (pages_[i].get() != page) continue;
     QString& missing = missingGlyphs_[int(i)];
     if (!missing.contains(ch)) missing += ch;
@@ -224,13 +226,10 @@ TPDFPage* TPDFDocument::GetPage(int index) {
 
 TPDFAction* TPDFDocument::RegisterAction(TPDFAction* action) {
   if (!generating_) {
-    bool owned = false;
-    for (const auto& a : actions_) owned = owned || a.get() == action;
-    if (!owned) delete action;
+    if (!actionSet_.count(action)) delete action;
     throw TPDFException("Generation PDF file not activated");
   }
-  for (const auto& a : actions_)
-    if (a.get() == action) return action;
+  if (!actionSet_.insert(action).second) return action;
   actions_.emplace_back(action);
   if (action->ObjectNumber < 1) action->ObjectNumber = GetNextObjectNumber();
   return action;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QSaveFile;
@@ -231,6 +232,7 @@ class TPDFDocument {
   std::unique_ptr<TPDFFonts> fonts_;
   std::vector<std::unique_ptr<TPDFImage>> images_;
   std::vector<std::unique_ptr<TPDFAction>> actions_;
+  std::unordered_set<const TPDFAction*> actionSet_;  // the same, looked up on registering instead of walked
   std::unique_ptr<TPDFOutlines> outlines_;
   std::map<int, QString> missingGlyphs_;
   QByteArray fileId_;  // 32 lower-case hex digits

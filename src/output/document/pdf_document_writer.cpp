@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -124,12 +125,12 @@ std::vector<TListLine> IndexLines(const TDocumentBody& body, const TDocumentOpti
         TListLine line = StyledLine(options.indexEntryStyle, item.text);
         const QFontMetricsF metrics(line.font);
         // One number per page, whichever entries share it.
-        QStringList seen;
+        QSet<QString> seen;
         std::vector<int> numbers;
         for (int entry : item.entries) {
           const QString number = numberOf(entry);
           if (!seen.contains(number)) numbers.push_back(entry);
-          seen << number;
+          seen.insert(number);
         }
         double x = metrics.horizontalAdvance(item.text + QStringLiteral("  "));
         qsizetype leading = 0;
@@ -500,11 +501,10 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       for (const auto& [index, characters] : doc.MissingGlyphs()) {
         QString line = QStringLiteral("Page %1").arg(numberOf(index));
         if (size_t(index) < pages.size() && pages[size_t(index)].part == TPart::Body) {
-          for (size_t e = body.Entries.size(); e-- > 0;) {
-            if (entryPage[e] > index) continue;
-            line += QStringLiteral(" (") + body.Entries[e].title + u')';
-            break;
-          }
+          // The entries' pages rise with the entries: the last that starts on or before this page.
+          const auto after = std::upper_bound(entryPage.begin(), entryPage.end(), index);
+          if (after != entryPage.begin())
+            line += QStringLiteral(" (") + body.Entries[size_t(after - entryPage.begin() - 1)].title + u')';
         }
         session->MissingGlyphWarnings << line + QStringLiteral(": ") + characters;
       }
