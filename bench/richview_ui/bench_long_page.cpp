@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   // Typing at the end of the page in the editor, each key repainted.
   {
     TRichViewEditWidget widget(edit);
+    widget.ShowPageBreaks = true;  // as the page editors of the main window show them
     widget.resize(1000, 800);
     widget.show();
     QApplication::processEvents();

@@ -56,18 +56,6 @@ const TRVMarkerItemInfo* ParagraphMarker(const TCustomRVData& data, int itemNo) 
 
 constexpr int kHandleSize = 6;
 
-// The first block that may show at the height y of the document. Painting
-// starts there instead of at the top: on a page of many thousand paragraphs
-// asking every block for its rectangle lays out the whole page. A few blocks
-// before the hit are taken too, for the cells of a table row above it.
-QTextBlock FirstBlockNear(QTextDocument& doc, qreal y) {
-  const int pos = doc.documentLayout()->hitTest(QPointF(0, y), Qt::FuzzyHit);
-  QTextBlock block = pos >= 0 ? doc.findBlock(pos) : doc.begin();
-  if (!block.isValid()) return doc.begin();
-  for (int n = 0; n < 64 && block.previous().isValid(); ++n) block = block.previous();
-  return block;
-}
-
 }  // namespace
 
 TRichViewEditWidget* CreateView(TCustomRichViewEdit& edit, QWidget* parent) {
@@ -734,14 +722,13 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
   const QRect visible = viewport()->rect().translated(scroll);
   // A border reaches this far outside its paragraph's lines at most.
   constexpr int kBorderReach = 100;
-  for (QTextBlock b = FirstBlockNear(*FDoc, visible.top() - kBorderReach); b.isValid(); b = b.next()) {
-    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
-    if (br.top() > visible.bottom() + kBorderReach) break;
+  ForEachBlockNear(*FDoc, visible.top() - kBorderReach, visible.bottom() + kBorderReach, [&](const QTextBlock& b,
+                                                                                           const QRectF& br) {
     const int paraNo = b.blockFormat().intProperty(RvParaNo);
-    if (paraNo < 0 || paraNo >= style.ParaStyles.size()) continue;
+    if (paraNo < 0 || paraNo >= style.ParaStyles.size()) return true;
     const TRVBorder& border = style.ParaStyles[paraNo].Border;
-    if (border.Style == rvbNone) continue;
-    if (!br.intersects(visible)) continue;
+    if (border.Style == rvbNone) return true;
+    if (!br.intersects(visible)) return true;
     // The layout's rectangle holds the lines only; the margins made room for the border.
     const TRVRect4& off = border.BorderOffsets;
     QRectF r(br.left() - off.Left, br.top() - off.Top, br.width() + off.Left + off.Right,
@@ -758,21 +745,20 @@ void TRichViewEditWidget::PaintParagraphBorders(QPainter& p) {
       if (border.VisibleBorders & rvbRight) p.drawLine(rr.topRight(), rr.bottomRight());
       if (border.VisibleBorders & rvbBottom) p.drawLine(rr.bottomLeft(), rr.bottomRight());
     }
-  }
+    return true;
+  });
 }
 
 void TRichViewEditWidget::PaintMarks(QPainter& p) {
   const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QRect visible = viewport()->rect().translated(scroll);
-  for (QTextBlock b = FirstBlockNear(*FDoc, visible.top()); b.isValid(); b = b.next()) {
-    const QRectF br = FDoc->documentLayout()->blockBoundingRect(b);
-    if (br.bottom() < visible.top()) continue;
-    if (br.top() > visible.bottom()) break;
+  ForEachBlockNear(*FDoc, visible.top(), visible.bottom(), [&](const QTextBlock& b, const QRectF& br) {
+    if (br.bottom() < visible.top() || br.top() > visible.bottom()) return true;
     if (ShowPageBreaks && b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
       p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
       p.drawLine(QPointF(0, br.top() - scroll.y()), QPointF(viewport()->width(), br.top() - scroll.y()));
     }
-    if (!ShowCheckpoints) continue;
+    if (!ShowCheckpoints) return true;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       if (f.charFormat().anchorNames().isEmpty()) continue;
@@ -784,7 +770,8 @@ void TRichViewEditWidget::PaintMarks(QPainter& p) {
       const QPoint top(r.left(), r.top());
       p.drawPolygon(QPolygon({top, top + QPoint(5, 0), top + QPoint(0, 5)}));
     }
-  }
+    return true;
+  });
 }
 
 void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
