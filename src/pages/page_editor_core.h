@@ -202,6 +202,11 @@ class TPageEditorCore {
  private:
   bool IsItOkToContinue(const std::optional<TPageNode>& node, TPageNode& chosen);
   void CheckForReferencedAndMultiUser(const TPageNode& node);
+  // Before the first change after a load or a save: true while this program
+  // still holds (or takes again) its claim on the page shown; when another
+  // author holds it now, the page turns read-only with the notice a load
+  // shows, and false.
+  bool ClaimOfShownPageHeld();
   bool ExternalPageTest();
   bool LoadNonscroll(bool& hasText);
   void LoadScroll(bool hasText, const TPageNode& node);

@@ -34,6 +34,7 @@ void TPageEditorCore::ConnectEditors() {
   for (rv::TRichViewEdit* editor : {window.rvNonscroll, window.rvScroll}) {
     if (!editor) continue;
     editor->OnChange = [this](rv::TCustomRichViewEdit*) { rvScrollChange(); };
+    editor->OnChanging = [this](rv::TCustomRichViewEdit*) { return ClaimOfShownPageHeld(); };
     editor->OnControlResized = [this](rv::TCustomRichViewEdit* sender, int itemNo, rv::TRVControl* control) {
       ControlResized(sender, itemNo, control);
     };

@@ -345,6 +345,10 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
 
 void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
   try {
+    // The claim on the page shown before goes, however this page was reached.
+    if (dm.ShownTopicClaim >= 0 && dm.ShownTopicClaim != node.TableID)
+      dm.MultiUserClearModifyRequest(true, dm.ShownTopicClaim);
+    dm.ShownTopicClaim = -1;
     const int referenced = dm.qT->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();
     if (referenced >= 1) {
       ReferencedPage = true;
@@ -361,6 +365,7 @@ void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
       ReferencedPage = false;
       ReferencedProjectID = 0;
       if (dm.MultiUserCanWeEditThisPage(true, node.TableID)) {
+        dm.ShownTopicClaim = node.TableID;
         SetReadOnly(false);
         FadeMessage.clear();
         if (window.ShowClearAllLocks) window.ShowClearAllLocks(false);
@@ -378,6 +383,26 @@ void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
     if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
   } catch (const std::exception& e) {
     MainLog().LogMessage(QStringLiteral("EXCEPTION: LoadTopic.CheckForReferencedAndMultiUser: ") + What(e));
+  }
+}
+
+bool TPageEditorCore::ClaimOfShownPageHeld() {
+  try {
+    if (PopupInEditors || BO_LOADING_TOPIC || dm.ShownTopicClaim < 0 ||
+        dm.ShownTopicClaim != I_V5_CURRENTLY_LOADED_TOPIC_ID)
+      return true;
+    // Another author may have cleared the locks and opened the page since.
+    if (dm.MultiUserCanWeEditThisPage(true, dm.ShownTopicClaim)) return true;
+    MainLog().LogMessage(QStringLiteral("Page %1 is held by another author now: read only").arg(dm.ShownTopicClaim));
+    dm.ShownTopicClaim = -1;
+    SetReadOnly(true);
+    if (window.ShowClearAllLocks) window.ShowClearAllLocks(true);
+    FadeMessage = dm.mw.EditConflictText;
+    if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
+    return false;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ClaimOfShownPageHeld exception: ") + What(e));
+    return true;
   }
 }
 
@@ -550,6 +575,7 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
   });
   try {
     BO_LOADING_TOPIC = true;
+    if (dm.ShownTopicClaim >= 0) dm.MultiUserClearModifyRequest(true, dm.ShownTopicClaim);
     // Edits of the page left behind are dropped here, never saved into the popup.
     BO_RV_MODIFIED = false;
     window.rvScroll->Modified = false;

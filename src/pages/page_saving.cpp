@@ -99,7 +99,10 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
   const int id = popup ? I_CURRENT_POPUP_ID : I_V5_CURRENTLY_LOADED_TOPIC_ID;
   auto endSteps = [this, id, popup] {
     BO_RV_MODIFIED = false;
-    dm.MultiUserClearModifyRequest(!popup, id);
+    // The editors still show the page after its save: giving up the claim
+    // here would let another author open it, and this author's next save
+    // would write over theirs. Leaving the page gives it up.
+    if (popup || id != dm.ShownTopicClaim) dm.MultiUserClearModifyRequest(!popup, id);
     NoteLinkRowsOfStoredPage();
   };
   const bool changed = BO_RV_MODIFIED || (window.rvScroll && window.rvScroll->Modified) ||

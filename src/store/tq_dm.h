@@ -91,6 +91,12 @@ struct TProjectSettingConflict {
 // it, ours what this program holds now and theirs what the file holds now:
 // each item this program changed takes its value, every other item keeps the
 // file's. The items both changed to different values are added to bothChanged.
+// The program settings key that keeps the author's own folder for a project
+// folder item (templates, themes, status images), "" for other items; and the
+// folder it holds ("" when none).
+QString AuthorsFolderKey(int index);
+QString AuthorsOwnFolder(int index);
+
 QStringList MergeProjectStore(const QStringList& asRead, const QStringList& ours, const QStringList& theirs,
                               QList<int>* bothChanged);
 
@@ -210,6 +216,15 @@ class Tdm : public QObject {
   QString ProjectSettingsFile() const;
   bool MultiUserLogon();
   void MultiUserLogout();
+  // After the project's name changed from oldName to mw.fldProject: the
+  // settings file (with the sign-ons) and the page lock file take the new
+  // name with every claim they hold, and this program signs on under it, so a
+  // program that opens the project afterwards meets the claims it would have
+  // met before.
+  void MultiUserFollowProjectName(const QString& oldName);
+  // The topic this program keeps its claim on because the editors show it
+  // (-1: none). A save keeps that claim; leaving the page gives it up.
+  int ShownTopicClaim = -1;
   // The page is I_V5_CURRENTLY_LOADED_TOPIC_ID unless given.
   bool MultiUserCanWeEditThisPage(bool isTopic);
   bool MultiUserCanWeEditThisPage(bool isTopic, int pageId);
@@ -253,6 +268,8 @@ class Tdm : public QObject {
   void OpenExistingProject(const QString& path);
   QString EffectiveUserName() const;
   QString EffectiveLoginName() const;
+  // Frees this program's sign-on slot in the settings file given.
+  void SignOffIn(const QString& file);
   // The main window's flags and fields that follow project items.
   void ApplyProjectStoreFlags();
 

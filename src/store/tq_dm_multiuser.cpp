@@ -106,10 +106,11 @@ bool Tdm::MultiUserLogon() {
   }
 }
 
-void Tdm::MultiUserLogout() {
+void Tdm::MultiUserLogout() { SignOffIn(ProjectSettingsFile()); }
+
+void Tdm::SignOffIn(const QString& file) {
   try {
-    const QString file = ProjectSettingsFile();
-    if (file.isEmpty()) return;
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
     const QString user = EffectiveUserName();
     TSharedFileChange change(file, MultiUserWaitMs);
     if (!change.Held()) {
@@ -124,6 +125,66 @@ void Tdm::MultiUserLogout() {
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("MultiUserLogout exception: ") + What(e));
+  }
+}
+
+void Tdm::MultiUserFollowProjectName(const QString& oldName) {
+  try {
+    const QString folder = QFileInfo(FProjectFile).absolutePath() + u'/';
+    const QString newName = mw.fldProject;
+    if (FProjectFile.isEmpty() || oldName.isEmpty() || newName.isEmpty() || oldName == newName) return;
+    // The settings file moves whole under its side lock, so a sign-on another
+    // program makes meanwhile is not lost; when a file of the new name is
+    // there already it is kept, and this program signs off the old one.
+    const QString oldSettings = folder + oldName + QStringLiteral(".HelpSettings");
+    const QString newSettings = ProjectSettingsFile();
+    if (QFileInfo::exists(newSettings)) {
+      MainLog().LogMessage(QStringLiteral("Rename: settings file already exists, kept: ") + newSettings);
+      SignOffIn(oldSettings);
+    } else if (QFileInfo::exists(oldSettings)) {
+      TSharedFileChange change(oldSettings, MultiUserWaitMs);
+      const bool renamed = change.Held() && QFile::rename(oldSettings, newSettings);
+      MainLog().LogMessage(QStringLiteral("Rename: settings file ") + oldSettings +
+                           (renamed ? QStringLiteral(" renamed") : QStringLiteral(" not renamed")));
+      if (!renamed) SignOffIn(oldSettings);
+    }
+    MultiUserLogon();
+
+    // Every claim goes with the name, this program's and the others': a claim
+    // left under the old name would let the next program edit a page another
+    // author has open.
+    const QString oldLocks = folder + oldName + QStringLiteral(".TopicLocks");
+    const QString newLocks = folder + newName + QStringLiteral(".TopicLocks");
+    TopicLockFile = newLocks;
+    PopupLockFile = folder + newName + QStringLiteral(".PopupLocks");
+    if (!QFileInfo::exists(oldLocks)) return;
+    TSharedFileChange oldChange(oldLocks, MultiUserWaitMs);
+    TSharedFileChange newChange(newLocks, MultiUserWaitMs);
+    if (!oldChange.Held() || !newChange.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserFollowProjectName: ") + oldChange.Error() + u' ' + newChange.Error());
+      return;
+    }
+    TopicLockFile = oldLocks;
+    LoadTopicLockFile();
+    const QStringList carried = SL_TOPIC_LOCKS;
+    TopicLockFile = newLocks;
+    LoadTopicLockFile();
+    for (const QString& line : carried) {
+      const qsizetype eq = line.indexOf(u'=');
+      QString held;
+      if (eq > 0 && FindLockEntry(SL_TOPIC_LOCKS, line.left(eq), &held) >= 0 && !held.isEmpty()) {
+        MainLog().LogMessage(QStringLiteral("Rename: page %1 is claimed under both names, the new name's claim kept: %2")
+                                 .arg(line.left(eq), held));
+        continue;
+      }
+      SL_TOPIC_LOCKS << line;
+    }
+    if (!SaveTopicLockFile()) return;
+    MainLog().LogMessage(QStringLiteral("Rename: page claims carried to ") + newLocks + u' ' +
+                         (QFile::remove(oldLocks) ? QStringLiteral("and the old file removed")
+                                                  : QStringLiteral("but the old file could not be removed")));
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserFollowProjectName exception: ") + What(e));
   }
 }
 
@@ -227,6 +288,7 @@ void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
     mw.EditConflictText.clear();
     if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
     if (!isTopic || TopicLockFile.isEmpty()) return;
+    if (pageId == ShownTopicClaim) ShownTopicClaim = -1;
     TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
     if (!change.Held()) {
       MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest: ") + change.Error());
@@ -251,6 +313,7 @@ void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
 
 void Tdm::MultiUserClearAllModifyRequestsOnClosingProject() {
   try {
+    ShownTopicClaim = -1;
     mw.EditConflictText.clear();
     if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
     if (TopicLockFile.isEmpty()) return;

@@ -378,20 +378,9 @@ void TProjectCommands::mnuRenameProjectClick() {
     dm.ds->FieldByName(QStringLiteral("Project")).SetAsString(*answer);
     dm.ds->Post();
     dm.mw.fldProject = *answer;
-    // The per-project settings file is named after the project: it follows
-    // the name, so the user slots and preferences are not left behind.
-    const QString folder = plIni.CurrentProjectDataPath;
-    const QString oldSettings = folder + oldName + QStringLiteral(".HelpSettings");
-    const QString newSettings = folder + *answer + QStringLiteral(".HelpSettings");
-    if (QFileInfo::exists(newSettings)) {
-      MainLog().LogMessage(QStringLiteral("Rename: settings file already exists, kept: ") + newSettings);
-    } else if (QFileInfo::exists(oldSettings)) {
-      MainLog().LogMessage(QStringLiteral("Rename: settings file ") + oldSettings +
-                           (QFile::rename(oldSettings, newSettings) ? QStringLiteral(" renamed") : QStringLiteral(" not renamed")));
-    }
     plIni.ProjectName = *answer;
-    dm.TopicLockFile = folder + *answer + QStringLiteral(".TopicLocks");
-    dm.PopupLockFile = folder + *answer + QStringLiteral(".PopupLocks");
+    dm.mw.Caption = QStringLiteral("Zeruzi - ") + *answer;
+    dm.MultiUserFollowProjectName(oldName);
     if (dm.Hooks.ShowProjectFields) dm.Hooks.ShowProjectFields();
     Warn(QStringLiteral("IDS_MSG_PROJECT_RENAMED"));
   } catch (const std::exception& e) {

@@ -334,6 +334,13 @@ bool TCustomRichViewEdit::ParagraphReadOnly(const TCustomRVData& data, int itemN
   return p >= 0 && p < Style()->ParaStyles.size() && (Style()->ParaStyles[p].Options & rvpaoReadOnly);
 }
 
+bool TCustomRichViewEdit::EditRefused() {
+  const bool refused =
+      FTop->ReadOnly || (!FTop->Modified && FTop->OnChanging && !FTop->OnChanging(FTop));
+  if (refused) Refused();
+  return refused;
+}
+
 void TCustomRichViewEdit::Refused() {
   if (FTop->OnRefused) FTop->OnRefused();
 }
@@ -387,10 +394,7 @@ void TCustomRichViewEdit::Restore(TUndoRecord& record) {
 
 bool TCustomRichViewEdit::BeginEdit(TCustomRVData* container, bool typing) {
   FixCaret();
-  if (FTop->ReadOnly) {
-    Refused();
-    return false;
-  }
+  if (EditRefused()) return false;
   // Inside an undo group the whole document is kept, since the group may
   // touch several containers.
   FState->Pending = Snapshot(FState->GroupDepth > 0 && !FState->GroupRecorded ? TopRoot() : container);
@@ -424,10 +428,7 @@ bool TCustomRichViewEdit::BeginSelectionEdit(bool typing) {
   // Inside an undo group the first operation keeps the whole document.
   if ((FState->GroupDepth > 0 && !FState->GroupRecorded) || !SelectionStretch(container, first, tail))
     return BeginEdit(EditContainer(), typing);
-  if (FTop->ReadOnly) {
-    Refused();
-    return false;
-  }
+  if (EditRefused()) return false;
   FState->Pending = Snapshot(container, first, tail);
   FState->PendingTyping = typing;
   return true;
@@ -516,10 +517,7 @@ bool TCustomRichViewEdit::EndEdit(bool ok) {
 }
 
 bool TCustomRichViewEdit::ChangeDocumentProps(const TRVDocumentProps& props) {
-  if (FTop->ReadOnly) {
-    Refused();
-    return false;
-  }
+  if (EditRefused()) return false;
   const TRVDocumentProps old = FTop->DocumentProps();
   if (old == props) return false;
   TUndoRecord record;
@@ -1195,10 +1193,7 @@ bool TCustomRichViewEdit::InsertPageBreak() {
 }
 
 bool TCustomRichViewEdit::InsertRVFFromStreamEd(QIODevice& stream) {
-  if (FTop->ReadOnly) {
-    Refused();
-    return false;
-  }
+  if (EditRefused()) return false;
   TRVStyle style;
   TCustomRVData scratch;
   TRVDocumentProps props;

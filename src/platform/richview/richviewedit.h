@@ -77,6 +77,9 @@ class TCustomRichViewEdit : public TCustomRichView {
   std::function<void(TCustomRichViewEdit*, const QString& word, int styleNo, bool& misspelled)> OnSpellingCheck;
   // A refused edit calls this (the view beeps).
   std::function<void()> OnRefused;
+  // Asked before an edit changes a document that is not modified (the first
+  // change after a load or a save); false refuses the edit.
+  std::function<bool(TCustomRichViewEdit*)> OnChanging;
 
   void Clear() override;
   void SetModified(bool modified) { Modified = modified; }
@@ -256,6 +259,8 @@ class TCustomRichViewEdit : public TCustomRichView {
   // Undo and redo of a Props record: the other state goes to the opposite stack.
   void SwapDocumentProps(TUndoRecord& record, std::vector<TUndoRecord>& opposite);
   void Refused();
+  // Read-only, or the first change refused by OnChanging: the edit is not made.
+  bool EditRefused();
 
   // Selection ends ordered and lifted to one container.
   bool NormalizedSelection(TRVPosition& start, TRVPosition& end) const;
