@@ -29,7 +29,16 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
+#include <iostream>
+
 #include "app/globals.h"
+#include "common/run_program.h"
+#include "main/orderly_shutdown.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -710,6 +719,123 @@ TEST_F(CompileCommandsTest, CancelInTheCompileDialogLeavesTheNextOutputByteEqual
   EXPECT_EQ(after.keys(), before.keys());
   for (auto it = before.begin(); it != before.end(); ++it)
     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// The processes this one started that run the program named.
+QList<qint64> ChildProcesses(const QByteArray& name) {
+  QList<qint64> found;
+  for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    const qint64 pid = entry.toLongLong(&number);
+    if (!number) continue;
+    QFile stat(u"/proc/%1/stat"_s.arg(entry));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state parent ...": the name may hold spaces, the last ")" ends it.
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest[0] != "Z" &&
+        rest[1].toLongLong() == QCoreApplication::applicationPid())
+      found << pid;
+  }
+  return found;
+}
+
+// A termination request (a real SIGTERM to this process) while the HTML Help
+// compiler runs for a compile started in the real dialog: the compile stops
+// as its Cancel button stops it (the compiler ended, its part files gone) and
+// the program then closes the project as any quit does, in its own time
+// rather than at the last-resort limit, which would end the process here.
+TEST_F(CompileCommandsTest, ATerminationRequestDuringACompileCancelsItAndClosesTheProject) {
+  if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
+  {
+    // Pages enough that the compiler runs a while.
+    zdb::TADOConnection db(nullptr, u"fixture"_s);
+    db.Open(project);
+    QString text;
+    for (int word = 0; word < 400; ++word) text += u"Word%1 of the long page. "_s.arg(word);
+    for (int id = 2; id <= 700; ++id)
+      db.Execute(u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID, RV) "
+                 "VALUES (?, 0, ?, ?, 'T', ?, ?, ?)"_s,
+                 {id, id, u"Page %1"_s.arg(id), u"Page%1"_s.arg(id), 10 + id, test::PageDocument(text)});
+    db.Close();
+  }
+  Open();
+  const QString locks = tmp.path() + u"/Guide/Guide.TopicLocks"_s;
+  {
+    QFile claims(locks);
+    ASSERT_TRUE(claims.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(claims.readAll().contains("1=")) << "the page on screen is claimed";
+  }
+  // The real dialogs from here on, as in the running program.
+  InstallDialogResponder(nullptr);
+  SetHeadlessGuard(false);
+  const auto guarded = qScopeGuard([] { SetHeadlessGuard(true); });
+  InstallOrderlyShutdown(qApp);
+  QStringList hung;
+  QTimer::singleShot(120000, qApp, [&hung] {
+    for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget()) {
+      hung << modal->objectName();
+      modal->close();
+      if (QApplication::activeModalWidget() == modal) break;
+    }
+    QCoreApplication::exit(2);
+  });
+  QAction* compile = window->Action(u"mnuCompile"_s);
+  ASSERT_NE(compile, nullptr);
+  QTimer::singleShot(0, compile, [compile] { compile->trigger(); });
+  bool pressed = false;
+  qint64 compiler = 0;
+  QElapsedTimer since;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!pressed && dialog && dialog->objectName() == u"frmCompile"_s) {
+      pressed = true;
+      dialog->findChild<QLineEdit*>(u"fldChmFileName"_s)->setText(u"Guide"_s);
+      dialog->findChild<QLineEdit*>(u"fldChmTitle"_s)->setText(u"The Guide"_s);
+      // From a timer of its own: the compile runs inside the click, and this
+      // watch must go on looking while it runs.
+      QPushButton* ok = dialog->findChild<QPushButton*>(u"btnOK"_s);
+      QTimer::singleShot(0, ok, [ok] { ok->click(); });
+      return;
+    }
+    if (compiler == 0 && pressed) {
+      const QList<qint64> running = ChildProcesses("chmcmd");
+      if (running.isEmpty()) return;
+      compiler = running.first();
+      since.start();
+      ::raise(SIGTERM);
+    }
+  });
+  watch.start();
+  const int code = QApplication::exec();  // the program's own loop
+  watch.stop();
+  const qint64 took = since.isValid() ? since.elapsed() : -1;
+  ASSERT_TRUE(pressed) << "the compile dialog did not open";
+  ASSERT_NE(compiler, 0) << "the request did not come while the compiler ran";
+  EXPECT_TRUE(OrderlyShutdownRequested());
+  EXPECT_TRUE(hung.isEmpty()) << hung.join(u'\n').toStdString();
+  EXPECT_EQ(code, 0) << "the loop ended by the shut-down, not by the guard";
+  EXPECT_LT(took, 8000);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(ChildProcesses("chmcmd").isEmpty()) << "the compiler was ended";
+  const QStringList parts = QDir(tmp.path() + u"/Guide/HtmlHelp"_s)
+                                .entryList({u"*.part*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+  EXPECT_EQ(parts, QStringList()) << "the compiler's part files are removed";
+  {
+    QFile claims(locks);
+    ASSERT_TRUE(claims.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(claims.readAll().contains("1=")) << "the project was closed and its claim given up";
+  }
+  QString printed;
+  EXPECT_EQ(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {u"--check"_s, project},
+                                      tmp.path() + u"/checker"_s, printed, 120000),
+            0)
+      << printed.toStdString();
+  std::cout << "time from the termination request to the end of the program's loop: " << took << " ms\n";
 }
 
 TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {

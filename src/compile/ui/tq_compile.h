@@ -147,9 +147,15 @@ class TfrmCompile : public QDialog {
   QLabel *labTitle, *labStatus;
   QPushButton* btnCancelCompile;
   QTimer timerCheckCompileAgain;
+  bool FCompiling = false;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // While a compile runs, a request to close the dialog (Escape, the window's
+  // close, a termination request) stops the compile as Cancel does: the
+  // dialog closes only once the compile has ended, so nothing runs on
+  // behind a closed dialog.
+  void reject() override;
 
  private:
   void BuildForm();

@@ -251,7 +251,10 @@ void TfrmCompile::btnOKClick() {
     const auto hideProgress = qScopeGuard([this] { ShowProgress(false); });
     Session.Controls = TCompileControls();
     CollectControls(Session.Controls);
+    FCompiling = true;
+    const auto compiled = qScopeGuard([this] { FCompiling = false; });
     const TCompileResult result = Session.Compile(word);
+    FCompiling = false;
     if (!result.ok && Session.FCancelRequested) {
       // Nothing failed: the author stopped it, and the dialog stays for another try.
       TranslatedMessageBoxWithDefault(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_COMPILE_CANCELLED"),
@@ -300,6 +303,14 @@ void TfrmCompile::btnCancelCompileClick() {
   Session.FCancelRequested = true;
   btnCancelCompile->setText(GetUIText(QStringLiteral("IDS_PLEASE_WAIT")));
   QCoreApplication::processEvents();
+}
+
+void TfrmCompile::reject() {
+  if (FCompiling) {
+    if (!Session.FCancelRequested) btnCancelCompileClick();
+    return;
+  }
+  QDialog::reject();
 }
 
 void TfrmCompile::timerCheckCompileAgainTimer() {
