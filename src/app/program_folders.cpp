@@ -42,6 +42,13 @@ QString UserTemplatesFolder() {
   return folder;
 }
 
+bool IsInOwnHomeFolder(const QString& folder) {
+  const QString given = QDir::cleanPath(folder.trimmed());
+  const QString home = QDir::cleanPath(QDir::homePath());
+  if (given.isEmpty() || home.isEmpty() || home == QStringLiteral("/")) return false;
+  return given == home || given.startsWith(home + u'/');
+}
+
 bool IsProgramTemplatesFolder(const QString& folder) {
   const QFileInfo shipped(JoinPath(ProgramDataFolder(), QStringLiteral("Templates")));
   const QFileInfo given(folder.trimmed());

@@ -27,6 +27,11 @@ QString SettingsFolder();
 // Without a settings folder, the program's templates folder.
 QString UserTemplatesFolder();
 
+// True when folder lies in the author's own home folder: such a folder is that
+// author's setting, kept in the program settings file, never in a project
+// that other authors open from their own homes.
+bool IsInOwnHomeFolder(const QString& folder);
+
 // True when folder is the templates folder the program ships (read-only).
 bool IsProgramTemplatesFolder(const QString& folder);
 // True when folder is where another author's own templates are kept: the

@@ -204,6 +204,11 @@ bool RollBackUnfinishedSave(const QString& path, TProjectCheckResult& result) {
 TProjectCheckResult CheckProject(const QString& projectFile) {
   TProjectCheckResult result;
   const QFileInfo info(projectFile);
+  if (info.isFile() && info.size() == 0) {
+    result.verdict = TProjectCheckResult::Verdict::CannotOpen;
+    result.openError = QStringLiteral("%1 is empty (0 bytes): it holds no project.").arg(info.absoluteFilePath());
+    return result;
+  }
   if (info.isFile() && !RollBackUnfinishedSave(info.absoluteFilePath(), result)) {
     result.verdict = TProjectCheckResult::Verdict::CannotOpen;
     return result;

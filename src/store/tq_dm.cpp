@@ -28,6 +28,7 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/modal.h"
 #include "store/project_file_rules.h"
+#include "store/property_indexes.h"
 
 namespace zeruzi {
 
@@ -224,6 +225,13 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_COULD_NOT_BE_OPENED"), path);
       return false;
     }
+    // An empty file would open as an empty database: it is no project, and
+    // nothing is made beside it.
+    if (QFileInfo(path).size() == 0) {
+      MainLog().LogError(QStringLiteral("The project file is empty (0 bytes): ") + path);
+      Warn(QStringLiteral("IDS_MSG_PROJECT_FILE_EMPTY"), path);
+      return false;
+    }
     if (IsFileReadOnly(path)) {
       Warn(QStringLiteral("IDS_MSG_PROJECT_IS_READ_ONLY"));
       return false;
@@ -288,7 +296,10 @@ bool Tdm::OpenProjectDatabase(const QString& path, bool newDatabase) {
     MainLog().LogMessage(QStringLiteral("Replica type: %1").arg(db->ReplicaType()));
     FProjectFile = path;
 
-    if (!OpenTables()) return false;
+    if (!OpenTables()) {
+      db->CloseRefused();
+      return false;
+    }
 
     if (Hooks.ResetNavigation) {
       try {
@@ -398,6 +409,11 @@ bool Tdm::OpenTables() {
     } else {
       Warn(QStringLiteral("IDS_MSG_PROJECT_CANNOT_OPEN_NOT_TQ"));
     }
+    try {
+      db->CloseRefused();
+    } catch (const std::exception& closing) {
+      MainLog().LogError(QStringLiteral("Table open: closing the refused file: ") + What(closing));
+    }
     return false;
   }
 }
@@ -416,7 +432,8 @@ void Tdm::OpenExistingProject(const QString& path) {
   plIni.DirTrSharedImages = plIni.DirSharedImages;
   QDir().mkpath(folder + QStringLiteral("Misc"));
   S_CUSTOM_LISTS_FILE = JoinPath(folder + QStringLiteral("Misc"), QStringLiteral("CustomLists.ini"));
-  const QString templates = UserTemplatesFolder();
+  const QString ownTemplates = AuthorsOwnFolder(ProjectProp::TemplatesFolder);
+  const QString templates = FolderExists(ownTemplates) ? ownTemplates : UserTemplatesFolder();
   if (FolderExists(templates)) plIni.DirTemplates = templates;
   WS_TEMPFILE = ProjectTempFileName(plIni.DirSharedImages);
 

@@ -149,7 +149,9 @@ bool Tdm::LoadProjectFields() {
         !IsAnotherAuthorsTemplatesFolder(templates))
       plIni.DirTemplates = templates;
     const QString themes = GetProjectProperty(ProjectProp::ThemesFolder).trimmed();
+    const QString ownThemes = AuthorsOwnFolder(ProjectProp::ThemesFolder);
     if (!themes.isEmpty() && FolderExists(themes)) plIni.DirThemes = themes;
+    else if (FolderExists(ownThemes)) plIni.DirThemes = ownThemes;
     const QString statusImages = GetProjectProperty(ProjectProp::StatusImagesFolder).trimmed();
     if (!statusImages.isEmpty() && FolderExists(statusImages)) {
       if (!AuthorsStatusImagesFolder()) AuthorsStatusImagesFolder() = plIni.DirStatusImages;
@@ -160,6 +162,8 @@ bool Tdm::LoadProjectFields() {
       plIni.DirStatusImages = *AuthorsStatusImagesFolder();
       AuthorsStatusImagesFolder().reset();
     }
+    if (statusImages.isEmpty() && FolderExists(AuthorsOwnFolder(ProjectProp::StatusImagesFolder)))
+      plIni.DirStatusImages = AuthorsOwnFolder(ProjectProp::StatusImagesFolder);
     // Status lists are written where they are kept: never into the program's own folder.
     if (!plIni.DirStatusImages.isEmpty() && IsProgramTemplatesFolder(QFileInfo(plIni.DirStatusImages).path()) &&
         !IsProgramTemplatesFolder(plIni.DirTemplates)) {

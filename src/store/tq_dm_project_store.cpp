@@ -31,7 +31,8 @@ bool Editing(const zdb::TDataSet& d) {
 }
 
 // The label the settings dialogs give an item, where there is one; the
-// others are named by their number.
+// others are called a setting the program keeps, since an item's number
+// tells the author nothing.
 QString SettingName(int index) {
   struct TNamed {
     int index;
@@ -39,14 +40,24 @@ QString SettingName(int index) {
   };
   static constexpr TNamed kNamed[] = {
       {ProjectProp::RestorePointsKept, "IDS_MAX_RESTORE_POINTS"},
+      {ProjectProp::TemplatesFolder, "IDS_TEMPLATES_FOLDER"},
+      {ProjectProp::ThemesFolder, "IDS_THEMES_FOLDER"},
+      {ProjectProp::StatusImagesFolder, "IDS_STATUS_IMAGES_FOLDER"},
+      {ProjectProp::BackgroundImage, "IDS_BACKGROUND_IMAGE"},
+      {ProjectProp::StringsImportPattern, "IDS_IMPORT_FORMAT"},
+      {ProjectProp::StringsExportPattern, "IDS_EXPORT_FORMAT"},
+      {ProjectProp::CsPrefix, "IDS_CS_PREFIX"},
+  };
+  const auto label = [](const char* key) {
+    QString text = GetUIText(QString::fromLatin1(key)).trimmed();
+    while (text.endsWith(u':') || text.endsWith(QChar(0xFF1A))) text.chop(1);
+    return text;
   };
   for (const TNamed& named : kNamed) {
     if (named.index != index) continue;
-    QString label = GetUIText(QString::fromLatin1(named.key)).trimmed();
-    while (label.endsWith(u':') || label.endsWith(QChar(0xFF1A))) label.chop(1);
-    if (!label.isEmpty()) return label;
+    if (const QString text = label(named.key); !text.isEmpty()) return text;
   }
-  return QStringLiteral("project setting %1").arg(index);
+  return label("IDS_OTHER_PROJECT_SETTING");
 }
 
 }  // namespace

@@ -6,12 +6,41 @@
 #include "store/tq_dm.h"
 
 #include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
+#include "app/plini.h"
+#include "app/program_folders.h"
+#include "store/property_indexes.h"
 
 namespace zeruzi {
 
+QString AuthorsFolderKey(int index) {
+  switch (index) {
+    case ProjectProp::TemplatesFolder: return QStringLiteral("OwnTemplatesFolder");
+    case ProjectProp::ThemesFolder: return QStringLiteral("OwnThemesFolder");
+    case ProjectProp::StatusImagesFolder: return QStringLiteral("OwnStatusImagesFolder");
+    default: return {};
+  }
+}
+
+QString AuthorsOwnFolder(int index) {
+  const QString key = AuthorsFolderKey(index);
+  if (key.isEmpty() || plIni.IniFile.isEmpty()) return {};
+  return IniReadString(plIni.IniFile, QStringLiteral("Preferences"), key, QString()).trimmed();
+}
+
 QString Tdm::GetProjectProperty(int index) const { return rvProperties.Item(index); }
 
-void Tdm::SetProjectProperty(int index, const QString& text) { rvProperties.SetItem(index, text); }
+void Tdm::SetProjectProperty(int index, const QString& text) {
+  // The project is opened from other homes too: a folder in this author's
+  // home would send the others to a path that is not theirs.
+  if (const QString key = AuthorsFolderKey(index); !key.isEmpty() && IsInOwnHomeFolder(text)) {
+    if (!plIni.IniFile.isEmpty()) IniWriteString(plIni.IniFile, QStringLiteral("Preferences"), key, text.trimmed());
+    MainLog().LogMessage(QStringLiteral("Project setting %1 not stored: the folder lies in the author's home, kept in the "
+                                        "program settings as ").arg(index) + key);
+    return;
+  }
+  rvProperties.SetItem(index, text);
+}
 
 QString Tdm::GetTrProjectProperty(int index) const { return rvTrProperties.Item(index); }
 

@@ -287,4 +287,62 @@ TEST_F(ProjectCheck, AFileNameTooLongForItsJournalIsNamed) {
   EXPECT_TRUE(printed.contains(u"file name: 250 bytes long, more than the 247"_s)) << printed.toStdString();
 }
 
+// A file the program refuses gets nothing made beside it, by --check or by a
+// compile from the command line: an empty file (called empty), another
+// program's SQLite file and a project that lost a table.
+TEST_F(ProjectCheck, ARefusedFileGetsNothingMadeBesideIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& file)> make;
+    QString told;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); },
+       u"is empty (0 bytes): it holds no project"_s},
+      {"another program's SQLite file",
+       [](const QString& f) {
+         sqlite3* raw = nullptr;
+         ASSERT_EQ(sqlite3_open(QFile::encodeName(f).constData(), &raw), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Notes (Text TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(raw);
+       },
+       u"no Zeruzi project"_s},
+      {"a project that lost a table",
+       [this](const QString& f) {
+         ASSERT_TRUE(QFile::copy(demo, f));
+         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+         zdb::TADOConnection db;
+         db.UseInUseMarker = false;
+         db.Open(f);
+         db.Execute(u"DROP TABLE Topics"_s);
+         db.Close();
+       },
+       u"Topics"_s},
+  };
+  const QString settings = tmp.path() + u"/compile-htmlhelp.ini"_s;
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Compile Options]\r\nFormatToCompileTo=htmlhelp\r\n");
+  }
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString folder = tmp.path() + u"/refused%1"_s.arg(++n);
+    QDir().mkpath(folder);
+    const QString file = folder + u"/p.mdb"_s;
+    c.make(file);
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"p.mdb"_s}) << c.name;
+    QString printed;
+    EXPECT_NE(Check(file, printed), 0) << c.name;
+    EXPECT_TRUE(printed.contains(c.told)) << c.name << "\n" << printed.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"p.mdb"_s}) << c.name << " after --check";
+    EXPECT_NE(test::RunProgramOffscreen(QStringLiteral(ZERUZI_PROGRAM_FILE), {file, u"-compile="_s + settings}, home,
+                                        printed, 120000),
+              0)
+        << c.name;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"p.mdb"_s})
+        << c.name << " after -compile=\n" << printed.toStdString();
+  }
+}
+
 }  // namespace

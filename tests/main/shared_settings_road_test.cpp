@@ -11,9 +11,11 @@
 
 #include <QScopeGuard>
 #include <QDir>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
 #include "common/demo_window_test.h"
@@ -175,7 +177,10 @@ TEST_F(SharedSettingsTest, AnotherAuthorsOwnTemplatesFolderStaysTheirs) {
   const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
   const QString own = QDir::cleanPath(UserTemplatesFolder());
   ASSERT_TRUE(own.startsWith(tmp.path() + u'/')) << own.toStdString();
-  const QString theirs = tmp.path() + u"/homeA"_s + own.mid(tmp.path().size());
+  // Another author's home is beside this one, not inside it.
+  QTemporaryDir homeA;
+  ASSERT_TRUE(homeA.isValid());
+  const QString theirs = homeA.path() + own.mid(tmp.path().size());
   ASSERT_TRUE(QDir().mkpath(theirs));
   OpenSecondAuthor();
   other->SetProjectProperty(ProjectProp::TemplatesFolder, theirs);
@@ -192,6 +197,29 @@ TEST_F(SharedSettingsTest, AnotherAuthorsOwnTemplatesFolderStaysTheirs) {
 
   other->CloseProjectDatabase();
   other.reset();
+  Close();
+  Open();
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTemplates), own);
+}
+
+// An author's own templates folder lies in the author's home: OK in Project
+// Settings and a save keep it in that author's program settings, and the
+// shared project keeps what it held, so no other author is sent to a path
+// in this home, nor shown it as a setting both changed.
+TEST_F(SharedSettingsTest, AnAuthorsOwnTemplatesFolderNeverReachesTheProject) {
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", tmp.path().toUtf8());
+  const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
+  const QString own = QDir::cleanPath(UserTemplatesFolder());
+  ASSERT_TRUE(own.startsWith(tmp.path() + u'/')) << own.toStdString();
+  const QString before = StoredProjectItem(ProjectProp::TemplatesFolder);
+  WindowSetsRestorePoints(2);
+  ASSERT_EQ(StoredProjectItem(ProjectProp::RestorePointsKept), u"2"_s);
+  EXPECT_EQ(StoredProjectItem(ProjectProp::TemplatesFolder), before);
+  EXPECT_FALSE(StoredProjectItem(ProjectProp::TemplatesFolder).startsWith(tmp.path())) << "a path in this author's home";
+  EXPECT_EQ(QDir::cleanPath(IniReadString(plIni.IniFile, u"Preferences"_s, u"OwnTemplatesFolder"_s, {})), own);
+  EXPECT_EQ(QDir::cleanPath(plIni.DirTemplates), own);
+  // Opened again, the author still works with the folder of their settings.
   Close();
   Open();
   EXPECT_EQ(QDir::cleanPath(plIni.DirTemplates), own);

@@ -555,7 +555,13 @@ QString InUseMarkerPath(const QString& databasePath) {
 
 void TADOConnection::AcquireMarker() {
   const QByteArray marker = QFile::encodeName(InUseMarkerPath(path_));
-  int fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  markerMadeHere_ = false;
+  int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    markerMadeHere_ = fd >= 0;
+  }
+  if (fd < 0) fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fd = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     zeruzi::PlatformLogWarning(QStringLiteral("%1: no in-use marker beside %2").arg(Name(), path_));
@@ -572,6 +578,25 @@ void TADOConnection::AcquireMarker() {
     return;
   }
   markerFd_ = fd;
+}
+
+void TADOConnection::CloseRefused() {
+  const bool made = markerMadeHere_ && markerFd_ >= 0;
+  const QString database = path_;
+  Close();
+  markerMadeHere_ = false;
+  if (!made) return;
+  const QByteArray marker = QFile::encodeName(InUseMarkerPath(database));
+  const int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  // The write lock is had only while no other program marks the file in use.
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &fl) == 0) ::unlink(marker.constData());
+  ::close(fd);
 }
 
 void TADOConnection::ReleaseMarker() {

@@ -51,6 +51,11 @@ class TADOConnection : public QObject {
   void Open();
   void Open(const QString& path);
   void Close();
+  // Closes the connection of a file the program refuses (no project, a
+  // damaged one): the in-use marker goes too when this connection made it
+  // and no other program has the file open, so a refused file gets nothing
+  // made beside it.
+  void CloseRefused();
   bool LoginPrompt = false;
   // Off only for files being built (templates): no marker file beside them.
   bool UseInUseMarker = true;
@@ -148,6 +153,7 @@ class TADOConnection : public QObject {
   QHash<QString, Snapshot> snapshots_;
   QList<TDataSet*> dataSets_;
   int markerFd_ = -1;
+  bool markerMadeHere_ = false;
 };
 
 // The Jet connection string (17 items) for a database path.

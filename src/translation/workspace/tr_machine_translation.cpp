@@ -200,7 +200,9 @@ QList<std::optional<QString>> SplitMarkedReply(QString reply, const QStringList&
       result << std::nullopt;
       continue;
     }
-    if (log) log(QStringLiteral("Item %1 Translated raw=").arg(n) + piece + QStringLiteral(" The rest=") + reply);
+    // The diagnostic log may be mailed to others: the author's text stays out of it.
+    if (log)
+      log(QStringLiteral("Item %1 translated: %2 characters, %3 characters of the reply left").arg(n).arg(piece.size()).arg(reply.size()));
     RemoveFirst(piece, QStringLiteral("("));
     RemoveFirst(piece, marker + u' ');
     if (!RemoveFirst(piece, marker + u' ')) RemoveFirst(piece, marker);
@@ -217,7 +219,7 @@ QList<std::optional<QString>> SplitMarkedReply(QString reply, const QStringList&
     if (!old.isEmpty() && old.at(0).isUpper() && core.size() > 2)
       core[0] = UpperAscii(core.at(0));
     piece = LeadingSpace(old) + core + TrailingSpace(old);
-    if (log) log(QStringLiteral("Translated text after stripping = ") + piece);
+    if (log) log(QStringLiteral("Translated text after stripping: %1 characters").arg(piece.size()));
     result << piece;
   }
   return result;

@@ -178,7 +178,14 @@ TEST(MarkedItems, ReplyIsCutAtTheMarkers) {
     ASSERT_EQ(result.size(), items.size()) << c.name;
     for (int i = 0; i < items.size(); ++i) EXPECT_EQ(result[i], c.expected[i]) << c.name << " item " << i;
     if (result[0]) {
-      EXPECT_TRUE(log.value(0).startsWith(QStringLiteral("Item 0 Translated raw="))) << c.name;
+      EXPECT_TRUE(log.value(0).startsWith(QStringLiteral("Item 0 translated: "))) << c.name;
+      EXPECT_TRUE(log.contains(QStringLiteral("Translated text after stripping: %1 characters").arg(result[0]->size())))
+          << c.name;
+    }
+    // The log may be mailed: it gives lengths, never the author's words.
+    for (const QString& line : log) {
+      for (const char* word : {"Bonjour", "monde", "Sauver", "oui"})
+        EXPECT_FALSE(line.contains(QLatin1String(word))) << c.name << ": " << line.toStdString();
     }
   }
 }
