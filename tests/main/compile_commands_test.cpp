@@ -822,6 +822,7 @@ TEST_F(CompileCommandsTest, ATerminationRequestDuringACompileCancelsItAndClosesT
   EXPECT_LT(took, 8000);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(ChildProcesses("chmcmd").isEmpty()) << "the compiler was ended";
+  EXPECT_FALSE(QFileInfo::exists(Chm())) << "the compile ran on to its end";
   const QStringList parts = QDir(tmp.path() + u"/Guide/HtmlHelp"_s)
                                 .entryList({u"*.part*"_s}, QDir::Files | QDir::Hidden | QDir::System);
   EXPECT_EQ(parts, QStringList()) << "the compiler's part files are removed";

@@ -159,6 +159,7 @@ TEST_F(SharedPageRoadTest, RenameCarriesTheClaimsSoTheNextProgramIsStillRefusedT
   rename->trigger();
   ASSERT_TRUE(dialogs->AllConsumed());
   EXPECT_EQ(window->windowTitle(), u"Zeruzi - RenTest2"_s);
+  Shot("renamed");
   EXPECT_FALSE(QFileInfo::exists(folder + u"Demo.TopicLocks"_s));
   EXPECT_FALSE(QFileInfo::exists(folder + u"Demo.HelpSettings"_s));
   EXPECT_EQ(ClaimsOn(page, u"RenTest2"_s), QStringList{claim});
@@ -194,6 +195,7 @@ TEST_F(SharedPageRoadTest, APageAnotherAuthorTookMeanwhileStopsTakingText) {
   Type(u"LOST "_s);
   EXPECT_EQ(BodyText(), before) << "the editor took text on a page another author holds";
   EXPECT_TRUE(BodyEditor().ReadOnly);
+  Shot("page-held-by-another-author");
   EXPECT_TRUE(dm->mw.EditConflictText.contains(u"bob.login"_s)) << dm->mw.EditConflictText.toStdString();
   QAction* clear = window->Action(u"mnuClearAllLocks"_s);
   ASSERT_NE(clear, nullptr);
