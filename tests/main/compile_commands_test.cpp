@@ -721,6 +721,52 @@ TEST_F(CompileCommandsTest, CancelInTheCompileDialogLeavesTheNextOutputByteEqual
     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
 }
 
+TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {
+  Open();
+  dm->SetProjectProperty(7, u"Guide"_s);
+  EXPECT_TRUE(Shown("mnuDisplay").isEmpty());
+  EXPECT_TRUE(Shown("mnuViewErrorLog").isEmpty());
+  // A click on an item whose file went missing meanwhile says so.
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_COMPILED_FILE_NOT_FOUND"_s, Ok());
+  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
+  EXPECT_TRUE(shell->Calls.isEmpty());
+
+  const QString pdf = CompiledOutputFile(*dm, TCompiledOutput::PdfDocument);
+  for (const QString& file : {Chm(), pdf, ErrorLogFile(*dm, false)}) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  EXPECT_EQ(Shown("mnuDisplay"), (QStringList{u"mnuDisplayHtmlHelp"_s, u"mnuDisplayPDF"_s}));
+  EXPECT_EQ(Shown("mnuViewErrorLog"), QStringList{u"mnuViewErrorLogHtmlHelp"_s});
+  // The compile message sends the author to the error log by a menu path:
+  // every step of it is a visible item of the menu bar.
+  const QString warned = GetUIText(u"IDS_COMPILE_WARNINGS"_s);
+  const QString path = warned.section(u": "_s, 1).chopped(2);
+  QList<QAction*> level = window->menuBar()->actions();
+  for (const QString& step : path.split(u" > "_s)) {
+    QAction* found = nullptr;
+    for (QAction* a : level)
+      if (a->isVisible() && a->text().remove(u'&').remove(u"..."_s).trimmed() == step) found = a;
+    QStringList offered;
+    for (QAction* a : level) offered << a->text() + (a->isVisible() ? u""_s : u" (hidden)"_s);
+    ASSERT_NE(found, nullptr) << "no menu item " << step.toStdString() << " in " << path.toStdString() << ": "
+                              << offered.join(u", "_s).toStdString();
+    if (found->menu()) {
+      emit found->menu()->aboutToShow();
+      level = found->menu()->actions();
+    }
+  }
+  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
+  window->Action(u"mnuDisplayPDF"_s)->trigger();
+  window->Action(u"mnuViewErrorLogHtmlHelp"_s)->trigger();
+  ASSERT_EQ(shell->Calls.size(), 3);
+  EXPECT_EQ(shell->Calls[0].target, Chm());
+  EXPECT_EQ(shell->Calls[1].target, pdf);
+  EXPECT_EQ(shell->Calls[2].target, ErrorLogFile(*dm, false));
+}
+
 // The processes this one started that run the program named.
 QList<qint64> ChildProcesses(const QByteArray& name) {
   QList<qint64> found;
@@ -742,6 +788,8 @@ QList<qint64> ChildProcesses(const QByteArray& name) {
   return found;
 }
 
+// Last in this file: the request ends this process's own loop, after which
+// no other window test can run in the same process.
 // A termination request (a real SIGTERM to this process) while the HTML Help
 // compiler runs for a compile started in the real dialog: the compile stops
 // as its Cancel button stops it (the compiler ended, its part files gone) and
@@ -837,52 +885,6 @@ TEST_F(CompileCommandsTest, ATerminationRequestDuringACompileCancelsItAndClosesT
             0)
       << printed.toStdString();
   std::cout << "time from the termination request to the end of the program's loop: " << took << " ms\n";
-}
-
-TEST_F(CompileCommandsTest, DisplayAndErrorLogShowOnlyWhatExistsAndOpenIt) {
-  Open();
-  dm->SetProjectProperty(7, u"Guide"_s);
-  EXPECT_TRUE(Shown("mnuDisplay").isEmpty());
-  EXPECT_TRUE(Shown("mnuViewErrorLog").isEmpty());
-  // A click on an item whose file went missing meanwhile says so.
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_COMPILED_FILE_NOT_FOUND"_s, Ok());
-  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
-  EXPECT_TRUE(shell->Calls.isEmpty());
-
-  const QString pdf = CompiledOutputFile(*dm, TCompiledOutput::PdfDocument);
-  for (const QString& file : {Chm(), pdf, ErrorLogFile(*dm, false)}) {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-  }
-  EXPECT_EQ(Shown("mnuDisplay"), (QStringList{u"mnuDisplayHtmlHelp"_s, u"mnuDisplayPDF"_s}));
-  EXPECT_EQ(Shown("mnuViewErrorLog"), QStringList{u"mnuViewErrorLogHtmlHelp"_s});
-  // The compile message sends the author to the error log by a menu path:
-  // every step of it is a visible item of the menu bar.
-  const QString warned = GetUIText(u"IDS_COMPILE_WARNINGS"_s);
-  const QString path = warned.section(u": "_s, 1).chopped(2);
-  QList<QAction*> level = window->menuBar()->actions();
-  for (const QString& step : path.split(u" > "_s)) {
-    QAction* found = nullptr;
-    for (QAction* a : level)
-      if (a->isVisible() && a->text().remove(u'&').remove(u"..."_s).trimmed() == step) found = a;
-    QStringList offered;
-    for (QAction* a : level) offered << a->text() + (a->isVisible() ? u""_s : u" (hidden)"_s);
-    ASSERT_NE(found, nullptr) << "no menu item " << step.toStdString() << " in " << path.toStdString() << ": "
-                              << offered.join(u", "_s).toStdString();
-    if (found->menu()) {
-      emit found->menu()->aboutToShow();
-      level = found->menu()->actions();
-    }
-  }
-  window->Action(u"mnuDisplayHtmlHelp"_s)->trigger();
-  window->Action(u"mnuDisplayPDF"_s)->trigger();
-  window->Action(u"mnuViewErrorLogHtmlHelp"_s)->trigger();
-  ASSERT_EQ(shell->Calls.size(), 3);
-  EXPECT_EQ(shell->Calls[0].target, Chm());
-  EXPECT_EQ(shell->Calls[1].target, pdf);
-  EXPECT_EQ(shell->Calls[2].target, ErrorLogFile(*dm, false));
 }
 
 }  // namespace
