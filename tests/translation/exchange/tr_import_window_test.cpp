@@ -197,7 +197,8 @@ TEST_F(TrImportWindow, DocumentationPartsComeBackReadableFromAnXmlRoundTrip) {
     return form.result();
   });
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
-  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  // The import log the import then shows.
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
   Item("mnuImportFromTranslator")->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 
