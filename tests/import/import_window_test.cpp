@@ -195,6 +195,9 @@ TEST_F(ImportWindowTest, OpeningAVersion2ProjectConvertsItBeforeItsTranslation) 
   for (dm->dsTrK->First(); !dm->dsTrK->Eof(); dm->dsTrK->Next())
     shown << dm->dsTrK->FieldByName(u"KeywordTranslated"_s).AsString();
   EXPECT_TRUE(shown.contains(u"manuel"_s)) << shown.join(u", "_s).toStdString();
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  if (QWidget* index = window->pcTranslations->findChild<QWidget*>(u"tsTrIndex"_s)) window->pcTranslations->setCurrentWidget(index);
+  QCoreApplication::processEvents();
   Shot("v2-translation-opened");
 }
 

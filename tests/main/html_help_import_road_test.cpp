@@ -290,6 +290,7 @@ TEST_F(HtmlHelpImportRoadTest, EntityTitlesAndKeywordsBecomeCharactersAndPicture
   EXPECT_EQ(Scalar(u"select count(*) from Keys"_s).toInt(), 2);
   for (const QString& keyword : {u"\u00a9 key"_s, u"na\u00efve"_s})
     EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = ?"_s, {keyword}).toInt(), 1) << keyword.toStdString();
+  Shot("html_help_import_entity_titles");
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
     return line.contains(u"CheckCharacterEntityValues: copy; key"_s);
   })) << log.filter(u"CheckCharacter"_s).join(u"\n"_s).toStdString();
