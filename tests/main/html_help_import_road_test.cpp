@@ -263,7 +263,7 @@ TEST_F(HtmlHelpImportRoadTest, EntityTitlesAndKeywordsBecomeCharactersAndPicture
   Open();
   QStringList log;
   MainLog().SetMemorySink(&log);
-  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, {mrOk});
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
   dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), source + u"/ent.hhp"_s);
     Click(d, "btnNext");
@@ -303,7 +303,9 @@ TEST_F(HtmlHelpImportRoadTest, EntityTitlesAndKeywordsBecomeCharactersAndPicture
     auto& report = static_cast<TfrmReportImages&>(d);
     EXPECT_EQ(report.labTotalImagesInUseNumber->text(), u"1"_s);
     EXPECT_EQ(report.vtNames->topLevelItemCount(), 1);
-    if (report.vtNames->topLevelItemCount() == 1) EXPECT_EQ(report.vtNames->topLevelItem(0)->text(0), u"mark.png"_s);
+    if (report.vtNames->topLevelItemCount() == 1) {
+      EXPECT_EQ(report.vtNames->topLevelItem(0)->text(0), u"mark.png"_s);
+    }
     EXPECT_EQ(report.vtTP->findItems(titles[0].shown, Qt::MatchFixedString).size(), 1);
     EXPECT_EQ(report.labTotalMissingNumber->text(), u"0"_s);
     Shot(&d, "html_help_import_images_report");
