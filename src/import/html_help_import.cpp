@@ -157,12 +157,14 @@ class TImport {
   QString NewContextString(const QString& file, const QString& title);
   bool WritePage(int index, int& sequenceTop, QHash<int, int>& childSequence, QHash<int, int>& rowIds, int& helpId);
   // The body and, for a page this program wrote, its non-scrolling region.
-  QByteArray PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors, QString& backImage);
+  QByteArray PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors, QString& backImage,
+                          QStringList& images);
   // What a planned page's file gives the row it becomes.
   struct TPageParts {
     QByteArray document, region;
     QStringList anchors;
     QString backImage;
+    QStringList images;  // the picture files the page shows, as the page save lists them
   };
   // Reads the planned page and has write store it in one transaction; a
   // failure rolls it back and is reported, naming the page as what ("page",
@@ -436,7 +438,7 @@ void TImport::TurnLinks(rv::TCustomRVData& data, const TPlannedPage& page) {
 }
 
 QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, QStringList& anchors,
-                                 QString& backImage) {
+                                 QString& backImage, QStringList& images) {
   rv::TRVStyle style;
   rv::TRichView view(nullptr, &style);
   if (page.hasText) {
@@ -476,6 +478,7 @@ QByteArray TImport::PageDocument(const TPlannedPage& page, QByteArray& region, Q
       backImage = KeepImportedBackground(importer.BackgroundPicture, req_.imagesFolder);
       TPageImagePass pass;
       pass.ImagesFolder = req_.imagesFolder;
+      pass.PageImageFiles = &images;
       if (!req_.imagesFolder.isEmpty() && ForceDirectories(req_.imagesFolder))
         result_.pictures += SaveAllImportedImages(*view.RVData(), pass, false);
     } else {
@@ -508,7 +511,7 @@ bool TImport::WriteRow(const TPlannedPage& page, const char* what, const std::fu
   db_.BeginTrans();
   try {
     TPageParts parts;
-    parts.document = PageDocument(page, parts.region, parts.anchors, parts.backImage);
+    parts.document = PageDocument(page, parts.region, parts.anchors, parts.backImage, parts.images);
     write(parts);
     db_.CommitTrans();
     return true;
@@ -567,6 +570,11 @@ bool TImport::WritePage(int index, int& sequenceTop, QHash<int, int>& childSeque
     rows.FieldByName(QStringLiteral("Properties")).SetAsBytes(properties.ToStoredBytes());
     rows.Post();
     rows.Close();
+    // The register of the pictures each page uses, as saving the page writes it:
+    // the images report and whatever reads it know the page right after the import.
+    zdb::TADODataSet images(nullptr, QStringLiteral("dsImportImages"));
+    images.SetConnection(&db_);
+    WritePageImagesRows(images, QStringLiteral("T") + QString::number(id), parts.images, req_.imagesFolder);
   }))
     return false;
   rowIds.insert(index, id);

@@ -7,6 +7,7 @@
 // readers that walk the tree.
 #include "import/html_help_source.h"
 
+#include "app/entities.h"
 #include "import/html_importer.h"
 #include "platform/chm/chm.h"
 #include "platform/sys/paths.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr int kMaxSitemapDepth = 64;
 
-// The attributes of a tag, names in lower case.
+// The attributes of a tag, names in lower case, values as written: a title
+// or keyword is decoded otherwise than a file name (SitemapText).
 QHash<QString, QString> Attributes(const QString& tag) {
   static const QRegularExpression re(QStringLiteral("([A-Za-z_:-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"));
   QHash<QString, QString> attributes;
@@ -29,12 +31,18 @@ QHash<QString, QString> Attributes(const QString& tag) {
     const auto m = it.next();
     for (int i = 2; i <= 4; ++i)
       if (m.capturedStart(i) >= 0) {
-        attributes.insert(m.captured(1).toLower(), DecodeHtmlEntities(m.captured(i)));
+        attributes.insert(m.captured(1).toLower(), m.captured(i));
         break;
       }
   }
   return attributes;
 }
+
+// A title or keyword of a contents or index entry: the named entities of the
+// check routine first, so an escaped "&amp;lt;" ends as "<" and bare names
+// such as "copy;" are caught; then the numeric references and the HTML names
+// the routine does not know, which would otherwise show as written.
+QString SitemapText(const QString& value) { return DecodeHtmlEntities(CheckCharacterEntityValues(value)); }
 
 }  // namespace
 
@@ -168,8 +176,7 @@ std::vector<THhcEntry> ReadSitemap(const QByteArray& bytes, int codePage) {
     } else if (name == u"object") {
       if (!end) {
         inObject = true;
-        sitemapObject = Attributes(m.captured(3))
-                            .value(QStringLiteral("type"))
+        sitemapObject = DecodeHtmlEntities(Attributes(m.captured(3)).value(QStringLiteral("type")))
                             .compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
         current = THhcEntry();
       } else if (inObject) {
@@ -179,11 +186,15 @@ std::vector<THhcEntry> ReadSitemap(const QByteArray& bytes, int codePage) {
       }
     } else if (name == u"param" && inObject && sitemapObject) {
       const QHash<QString, QString> attrs = Attributes(m.captured(3));
-      const QString pname = attrs.value(QStringLiteral("name")).toLower();
+      const QString pname = DecodeHtmlEntities(attrs.value(QStringLiteral("name"))).toLower();
       const QString value = attrs.value(QStringLiteral("value"));
       // Index entries of some writers name their keyword "Keyword".
-      if ((pname == u"name" || pname == u"keyword") && current.name.isEmpty()) current.name = value.trimmed();
-      else if (pname == u"local" && !value.trimmed().isEmpty()) current.locals << ForeignToNativePath(value.trimmed());
+      if ((pname == u"name" || pname == u"keyword") && current.name.isEmpty()) {
+        current.name = SitemapText(value).trimmed();
+      } else if (pname == u"local") {
+        const QString file = DecodeHtmlEntities(value).trimmed();
+        if (!file.isEmpty()) current.locals << ForeignToNativePath(file);
+      }
     }
   }
   return top;

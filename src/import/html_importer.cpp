@@ -189,6 +189,11 @@ struct TToken {
   }
 };
 
+// The references of page text and attribute values. The titles and keywords
+// of contents and index files take CheckCharacterEntityValues first, whose
+// table and rule (bare names replaced too, "&amp;" decoded twice) serve only
+// those short texts: applied to page text it would turn "Default; next" into
+// "Defau< next".
 const QHash<QString, char32_t>& EntityTable() {
   static const QHash<QString, char32_t> table = [] {
     QHash<QString, char32_t> t = {

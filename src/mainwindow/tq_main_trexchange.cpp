@@ -279,6 +279,9 @@ void TfrmMain::mnuImportFromTranslatorClick() {
     form.Reload = [this, language] {
       if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
     };
+    form.ShowTranslations = [this] { pcMain->setCurrentWidget(tsTranslations); };
+    // The import log on screen in the program's own preview, printed or saved from there.
+    form.OpenDocument = [this](const QString& path) { PreviewReport(path); };
     ExecModal(form, QStringLiteral("TfrmTrImport"));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuImportFromTranslatorClick exception: ") + QString::fromUtf8(e.what()));

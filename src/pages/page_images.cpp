@@ -9,6 +9,7 @@
 
 #include "app/diagnostic_log.h"
 #include "pages/tq_hot_image.h"
+#include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvtable.h"
@@ -203,6 +204,47 @@ int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool us
     MainLog().LogError(name + QStringLiteral(" exception: ") + What(e));
     MainLog().LogMessage(QStringLiteral("* ") + name + QStringLiteral(" Exception: ") + What(e));
     return 0;
+  }
+}
+
+void WritePageImagesRows(zdb::TADODataSet& rows, const QString& pageKey, const QStringList& names,
+                         const QString& imagesFolder) {
+  rows.Close();
+  rows.SetCommandText(QStringLiteral("select * from Images where PageID=:X"));
+  rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageKey);
+  rows.Open();
+  while (rows.RecordCount() > 0) {
+    rows.First();
+    rows.Delete();
+  }
+  QStringList written;
+  for (const QString& name : names) {
+    MainLog().LogMessage(name);
+    int found = -1;
+    for (int i = 0; i < written.size(); ++i)
+      if (written[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
+    if (found >= 0) {
+      rows.Locate(QStringLiteral("ImageName"), written[found], zdb::LocateOption::CaseInsensitive);
+      rows.Edit();
+      rows.FieldByName(QStringLiteral("Used")).SetAsInteger(rows.FieldByName(QStringLiteral("Used")).AsInteger() + 1);
+    } else {
+      rows.Insert();
+      rows.FieldByName(QStringLiteral("PageID")).SetAsString(pageKey);
+      rows.FieldByName(QStringLiteral("ImageName")).SetAsString(name);
+      rows.FieldByName(QStringLiteral("Used")).SetAsInteger(1);
+      written << name;
+    }
+    // The row's own spelling names the file: names match without regard to
+    // case, but the file system does not.
+    const QString rowName = found >= 0 ? written[found] : name;
+    const QFileInfo file(QDir(imagesFolder).filePath(QFileInfo(rowName).fileName()));
+    if (file.exists()) {
+      rows.FieldByName(QStringLiteral("ISize")).SetAsLargeInt(file.size());
+      rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(false);
+    } else {
+      rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(true);
+    }
+    rows.Post();
   }
 }
 

@@ -2,15 +2,20 @@
 //
 // Turning plain pictures of a document into page images whose files live in
 // the shared images folder: pictures pasted without a file are written as new
-// JPEG files; pictures an import named are copied in from where they lie. The
-// register of which files a page uses (the Images rows) is written by the
-// page saver (TPageEditorCore::UpdateImagesTable).
+// JPEG files; pictures an import named are copied in from where they lie; and
+// the register of which files a page uses (the Images rows), written by the
+// page saver (TPageEditorCore::UpdateImagesTable) and by imports that store
+// pages without the editors.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+namespace zdb {
+class TADODataSet;
+}
 
 namespace zeruzi {
 
@@ -56,5 +61,12 @@ int SaveAllUnknownImages(rv::TCustomRVData& data, TPageImagePass& pass);
 // that could not be replaced is skipped for the rest of the pass. A picture
 // that is a link (a hot picture with its link's tag) is left as it is.
 int SaveAllImportedImages(rv::TCustomRVData& data, TPageImagePass& pass, bool useNameList);
+
+// Replaces the Images rows of the page (pageKey "T" + its ID) by one row per
+// file of names (compared without regard to case, Used counting the repeats),
+// with the file's size in imagesFolder or the Missing mark. rows is a scratch
+// data set bound to the project connection. Throws on a database error.
+void WritePageImagesRows(zdb::TADODataSet& rows, const QString& pageKey, const QStringList& names,
+                         const QString& imagesFolder);
 
 }  // namespace zeruzi

@@ -12,6 +12,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "pages/page_documents.h"
+#include "pages/page_images.h"
 #include "pages/restore_points.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/connection.h"
@@ -249,44 +250,7 @@ void TPageEditorCore::SavePopupProperties() {
 void TPageEditorCore::UpdateImagesTable(const QString& pageKey) {
   MainLog().LogMessage(QStringLiteral("UpdateImagesTable"));
   try {
-    zdb::TADODataSet& rows = *dm.dsX;
-    rows.Close();
-    rows.SetCommandText(QStringLiteral("select * from Images where PageID=:X"));
-    rows.Parameters().ParamByName(QStringLiteral("X")).SetValue(pageKey);
-    rows.Open();
-    while (rows.RecordCount() > 0) {
-      rows.First();
-      rows.Delete();
-    }
-    QStringList written;
-    for (const QString& name : PageImageFiles) {
-      MainLog().LogMessage(name);
-      int found = -1;
-      for (int i = 0; i < written.size(); ++i)
-        if (written[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
-      if (found >= 0) {
-        rows.Locate(QStringLiteral("ImageName"), written[found], zdb::LocateOption::CaseInsensitive);
-        rows.Edit();
-        rows.FieldByName(QStringLiteral("Used")).SetAsInteger(rows.FieldByName(QStringLiteral("Used")).AsInteger() + 1);
-      } else {
-        rows.Insert();
-        rows.FieldByName(QStringLiteral("PageID")).SetAsString(pageKey);
-        rows.FieldByName(QStringLiteral("ImageName")).SetAsString(name);
-        rows.FieldByName(QStringLiteral("Used")).SetAsInteger(1);
-        written << name;
-      }
-      // The row's own spelling names the file: names match without regard to
-      // case, but the file system does not.
-      const QString rowName = found >= 0 ? written[found] : name;
-      const QFileInfo file(QDir(plIni.DirSharedImages).filePath(QFileInfo(rowName).fileName()));
-      if (file.exists()) {
-        rows.FieldByName(QStringLiteral("ISize")).SetAsLargeInt(file.size());
-        rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(false);
-      } else {
-        rows.FieldByName(QStringLiteral("Missing")).SetAsBoolean(true);
-      }
-      rows.Post();
-    }
+    WritePageImagesRows(*dm.dsX, pageKey, PageImageFiles, plIni.DirSharedImages);
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("UpdateImagesTable exception: ") + What(e));
   }

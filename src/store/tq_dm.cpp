@@ -460,7 +460,7 @@ void Tdm::OpenExistingProject(const QString& path) {
       MainLog().LogError(QStringLiteral("In LoadProject - call to frmMain.LoadVContentsTree failed: ") + What(e));
     }
   }
-  if (ds->FieldByName(QStringLiteral("Language")).AsString() == u"Migratev2") {
+  if (ProjectAwaitsV2Migration(*this)) {
     if (Hooks.HideSplash) Hooks.HideSplash();
     Warn(QStringLiteral("IDS_MSG_MIGRATE_PROJECT"), QStringLiteral("IDS_PROJECT"));
     MainLog().LogMessage(QStringLiteral("MIGRATION from v2"));

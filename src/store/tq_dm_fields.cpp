@@ -22,6 +22,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "store/property_indexes.h"
+#include "store/v2_migration_seam.h"
 
 namespace zeruzi {
 
@@ -181,8 +182,15 @@ bool Tdm::LoadProjectFields() {
     mw.pcTranslationsEnabled = false;
     if (dsTr->Active() && !dsTr->IsEmpty()) {
       mw.fldTrLanguage = GetProjectProperty(ProjectProp::LastTranslationLanguage);
-      MainLog().LogMessage(QStringLiteral("LoadTranslationLanguage=") + mw.fldTrLanguage);
-      if (Hooks.LoadTranslationLanguage) Hooks.LoadTranslationLanguage(mw.fldTrLanguage);
+      if (ProjectAwaitsV2Migration(*this)) {
+        // Loading converts a version-2 language, which copies the project's
+        // keywords and pages: the opening loads it once the project is converted.
+        MainLog().LogMessage(QStringLiteral("LoadTranslationLanguage waits for the project's conversion: ") +
+                             mw.fldTrLanguage);
+      } else {
+        MainLog().LogMessage(QStringLiteral("LoadTranslationLanguage=") + mw.fldTrLanguage);
+        if (Hooks.LoadTranslationLanguage) Hooks.LoadTranslationLanguage(mw.fldTrLanguage);
+      }
     }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("EXCEPTION - LoadProjectFields: ") + What(e));

@@ -25,6 +25,11 @@ using TV2Migration = std::function<bool(Tdm& dm)>;
 void InstallV2Migration(TV2Migration routine);
 const TV2Migration& InstalledV2Migration();
 
+// True while the open project still carries the version-2 mark ("Migratev2"
+// in its Project row): it is converted when it opens, and its translation
+// languages only after it, since they copy the converted keywords and pages.
+bool ProjectAwaitsV2Migration(Tdm& dm);
+
 // The same for one translation language whose TranslatedProject row carries
 // ImageIndex 47: the loader of a language calls it once the language's
 // database (tr) is open, before it reads the language's rows.

@@ -19,6 +19,11 @@
 #include "store/tq_project.h"
 #include "store/v2_migration_seam.h"
 #include "platform/sys/shell.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/schema.h"
+#include "platform/ui/scripted_responder.h"
+#include "store/tq_dm.h"
 
 namespace zeruzi::test {
 namespace {
@@ -96,6 +101,104 @@ TEST_F(ImportWindowTest, OpeningAVersion2ProjectConvertsItAndShowsItsIndex) {
   EXPECT_TRUE(shown.contains(u"guide"_s)) << shown.join(u", "_s).toStdString();
   EXPECT_TRUE(shown.contains(u"page 2"_s)) << shown.join(u", "_s).toStdString();
   Shot("v2-opened");
+}
+
+// A version-2 project that keeps an older French translation, opened through
+// File > Open Project: the project is converted first and its language after
+// it, so the language's index copies the converted keywords and takes the
+// translated ones, and each translated page keeps the converted page beside
+// it. The links of a translated page start from that page.
+TEST_F(ImportWindowTest, OpeningAVersion2ProjectConvertsItBeforeItsTranslation) {
+  Open();
+  InstallV2MigrationRoutine();
+  const QString folder = tmp.path() + u"/OldTr"_s;
+  QDir().mkpath(folder);
+  const QString old = folder + u"/Old.mdb"_s;
+  ASSERT_EQ(QProcess::execute(QStringLiteral(ZERUZI_MAKE_PROJECT),
+                              {u"--v2"_s, u"--pages"_s, u"4"_s, u"--popups"_s, u"1"_s, u"--doc-size"_s, u"50"_s, old}),
+            0);
+  const int second = ScalarIn(old, u"select ID from Topics where ContextString = 'page_2'"_s).toInt();
+  const int third = ScalarIn(old, u"select ID from Topics where ContextString = 'page_3'"_s).toInt();
+  ASSERT_GT(second, 0);
+  ASSERT_GT(third, 0);
+  const QString name = ScalarIn(old, u"select Project from Project"_s).toString();
+  const QString language = folder + u"/Translations/French/["_s + name + u"] French.mdb"_s;
+  {
+    zdb::TADOConnection db;
+    db.Open(old);
+    // The option lines go on to the language worked on last (line 63), as
+    // the project kept it when it was closed with its translation open.
+    QStringList options = QString::fromLatin1(ScalarIn(old, u"select Properties from Project"_s).toByteArray())
+                              .split(u"\r\n"_s);
+    while (options.size() < 64) options << QString();
+    options[63] = u"French"_s;
+    db.Execute(u"UPDATE Project SET Properties = ?"_s, {options.join(u"\r\n"_s).toLatin1()});
+    db.Execute(u"INSERT INTO TranslatedProject (Project, TrLanguage, LID, ImageIndex) VALUES (?, 'French', '0x040c', 47)"_s,
+               {name});
+    db.Close();
+    QDir().mkpath(QFileInfo(language).absolutePath());
+    zdb::CreateDatabaseFromScript(language, zdb::SchemaScript(), {u"translation"_s});
+    db.Open(language);
+    db.Execute(u"INSERT INTO TranslatedTopics (ID, TrLanguage, StatusIndex, TranslatedTitle, ContextString, PageType, Rtf, "
+               "OriginalSearchKeys, TranslatedSearchKeys) VALUES (?, 'French', 1, 'Page deux', 'page_2', 'T', ?, "
+               "'page 2; guide:part 1;', 'page deux; manuel:partie 1;')"_s,
+               {second, QByteArray("{\\rtf1\\ansi Voir {\\uldb la suite}{\\v page_3}.\\par}")});
+    db.Execute(u"INSERT INTO TranslatedTopics (ID, TrLanguage, StatusIndex, TranslatedTitle, ContextString, PageType, Rtf, "
+               "OriginalSearchKeys, TranslatedSearchKeys) VALUES (?, 'French', 0, 'Page trois', 'page_3', 'T', ?, "
+               "'page 3; guide:part 1;', 'page trois; manuel:partie 1;')"_s,
+               {third, QByteArray("{\\rtf1\\ansi Retour {\\uldb en arriere}{\\v page_2}.\\par}")});
+    db.Close();
+  }
+
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(old));
+  for (int i = 0; i < 2; ++i) {
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATE_PROJECT"_s, Ok());
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_MIGRATION_OK"_s, Ok());
+  }
+  QAction* open = MenuCommand({u"File"_s, u"Open Project"_s});
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QCoreApplication::processEvents();
+  InstallV2Migration({});
+  InstallV2TranslationMigration({});
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(dm->ProjectFile(), old);
+
+  // What the author was told, in order: the project first, then its translation.
+  QStringList told;
+  for (const ScriptedResponder::Record& shown : dialogs->Shown())
+    if (shown.request.kind == TDialogKind::MessageBox) told << shown.request.text.section(u' ', 0, 1);
+  EXPECT_EQ(told, (QStringList{u"This Project"_s, u"The Project"_s, u"This TRANSLATION"_s, u"The TRANSLATION"_s}));
+
+  EXPECT_EQ(ScalarIn(old, u"select ImageIndex from TranslatedProject"_s).toInt(), 0);
+  const int keys = ScalarIn(old, u"select count(*) from Keys"_s).toInt();
+  ASSERT_GT(keys, 0);
+  EXPECT_EQ(ScalarIn(language, u"select count(*) from TranslatedKeys where TrLanguage = 'French'"_s).toInt(), keys);
+  EXPECT_EQ(ScalarIn(language, u"select count(*) from TranslatedKeysTopics where TrLanguage = 'French'"_s).toInt(),
+            ScalarIn(old, u"select count(*) from KeysTopics"_s).toInt());
+  for (const auto& [original, translated] : QList<std::pair<QString, QString>>{{u"page 2"_s, u"page deux"_s},
+                                                                               {u"guide"_s, u"manuel"_s}})
+    EXPECT_EQ(ScalarIn(language, u"select KeywordTranslated || '|' || StatusIndex from TranslatedKeys "
+                                 "where KeywordOriginal = ?"_s, {original}).toString(),
+              translated + u"|2"_s);
+  for (const int id : {second, third}) {
+    const QByteArray base = ScalarIn(old, u"select RV from Topics where ID = ?"_s, {id}).toByteArray();
+    ASSERT_FALSE(base.isEmpty()) << id;
+    EXPECT_EQ(ScalarIn(language, u"select RVOriginal from TranslatedTopics where ID = ?"_s, {id}).toByteArray(), base) << id;
+  }
+  // Only the translated third page links back to the second one.
+  EXPECT_EQ(ScalarIn(old, u"select count(*) from Links where LinkFromCS = 'page_3' and LinkToCS = 'page_2'"_s).toInt(), 1);
+
+  // The window shows the language, its index with the translated keywords.
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QStringList shown;
+  for (dm->dsTrK->First(); !dm->dsTrK->Eof(); dm->dsTrK->Next())
+    shown << dm->dsTrK->FieldByName(u"KeywordTranslated"_s).AsString();
+  EXPECT_TRUE(shown.contains(u"manuel"_s)) << shown.join(u", "_s).toStdString();
+  window->pcMain->setCurrentWidget(window->tsTranslations);
+  if (QWidget* index = window->pcTranslations->findChild<QWidget*>(u"tsTrIndex"_s)) window->pcTranslations->setCurrentWidget(index);
+  QCoreApplication::processEvents();
+  Shot("v2-translation-opened");
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 // truncated .chm says what it lost before anything is made.
 #include "common/demo_window_test.h"
 
+#include "app/diagnostic_log.h"
 #include "app/ui_texts.h"
 #include "import/html_help_import.h"
 #include "import/tq_import_html_help_decompile.h"
+#include "mainwindow/navigation/navigation_panes.h"
 #include "pages/page_controls.h"
 #include "pages/stored_page_container.h"
+#include "pagetools/ui/tq_report_images.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -21,6 +24,7 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/richview/rvtable.h"
 #include "platform/ui/scripted_responder.h"
+#include "platform/vt/vt_tree.h"
 #include "store/property_indexes.h"
 #include "store/property_store.h"
 #include "store/tq_dm.h"
@@ -28,6 +32,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -204,6 +209,114 @@ void ExpectCompiledHelpReadsClean(const QString& folder, const QString& printed)
   check.start(u"/work/shared/tools/check-chm"_s, {chm.first().absoluteFilePath()});
   ASSERT_TRUE(check.waitForFinished(120000));
   EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+}
+
+// A hand-made HTML Help project whose contents and index write their titles
+// and keywords with character entities, imported through File > Import: the
+// titles and keywords show the characters (named entities, escaped ones, bare
+// names and numeric references), the check is in the diagnostic log, and the
+// Images Report lists the picture the imported page shows without a refresh.
+TEST_F(HtmlHelpImportRoadTest, EntityTitlesAndKeywordsBecomeCharactersAndPicturesAreRegistered) {
+  struct TTitleCase {
+    const char* written;
+    QString shown;
+  };
+  const TTitleCase titles[] = {
+      {"Caf&eacute; &amp; Bar", u"Caf\u00e9 & Bar"_s},
+      // "&amp;" is taken first, so an escaped entity gives its character too.
+      {"&amp;lt;b&amp;gt; tags", u"<b> tags"_s},
+      {"copy; 2005 &pi; day", u"\u00a9 2005 p day"_s},
+      {"&Yuml; end", u"\u0178 end"_s},
+      {"&#233;t&#233;", u"\u00e9t\u00e9"_s},
+      // Bare names are found inside words too.
+      {"Default; next", u"Defau< next"_s},
+      {"&Copy; stays", u"&Copy; stays"_s},
+  };
+  const QString source = tmp.path() + u"/entities"_s;
+  QDir().mkpath(source + u"/pics"_s);
+  QImage picture(12, 10, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(source + u"/pics/mark.png"_s));
+  QByteArray hhc = "<HTML><BODY><UL>\n";
+  QByteArray files;
+  for (int i = 0; i < int(std::size(titles)); ++i) {
+    const QByteArray file = "page" + QByteArray::number(i) + ".htm";
+    files += file + "\r\n";
+    Write(source + u'/' + QString::fromLatin1(file),
+          "<html><body><p>Text " + QByteArray::number(i) + "</p>" + (i == 0 ? "<p><img src=\"pics/mark.png\"></p>" : "") +
+              "</body></html>");
+    hhc += "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + QByteArray(titles[i].written) +
+           "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\n";
+  }
+  hhc += "</UL></BODY></HTML>";
+  Write(source + u"/ent.hhp"_s,
+        "[OPTIONS]\r\nCompiled file=Ent.chm\r\nContents file=ent.hhc\r\nIndex file=ent.hhk\r\n"
+        "Default topic=page0.htm\r\nTitle=Entities\r\nLanguage=0x409 English (United States)\r\n\r\n[FILES]\r\n" +
+            files);
+  Write(source + u"/ent.hhc"_s, hhc);
+  Write(source + u"/ent.hhk"_s,
+        "<HTML><BODY><UL>\n<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"copy; key\">"
+        "<param name=\"Local\" value=\"page0.htm\"></OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"na&iuml;ve\">"
+        "<param name=\"Local\" value=\"page1.htm\"></OBJECT>\n</UL></BODY></HTML>");
+
+  Open();
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), source + u"/ent.hhp"_s);
+    Click(d, "btnNext");
+    Click(d, "btnNext");
+    return d.result();
+  });
+  QAction* import = MenuCommand({u"File"_s, u"Import"_s, u"HtmlHelp (CHM) Project"_s});
+  ASSERT_NE(import, nullptr);
+  import->trigger();
+  MainLog().SetMemorySink(nullptr);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).fileName(), u"Ent.mdb"_s);
+  project = dm->ProjectFile();
+
+  // The contents tree shows each title as the characters it stands for.
+  TVTree& contents = *window->Navigation->Contents->vtC;
+  QStringList shownTitles;
+  for (TVNode* node : contents.Model().Roots()) shownTitles << contents.Model().NodeText(node, 0);
+  for (const TTitleCase& c : titles) {
+    SCOPED_TRACE(c.written);
+    EXPECT_TRUE(shownTitles.contains(c.shown)) << shownTitles.join(u" | "_s).toStdString();
+    EXPECT_EQ(Scalar(u"select count(*) from Topics where Title = ?"_s, {c.shown}).toInt(), 1);
+  }
+  EXPECT_EQ(Scalar(u"select count(*) from Keys"_s).toInt(), 2);
+  for (const QString& keyword : {u"\u00a9 key"_s, u"na\u00efve"_s})
+    EXPECT_EQ(Scalar(u"select count(*) from Keys where Keyword = ?"_s, {keyword}).toInt(), 1) << keyword.toStdString();
+  Shot("html_help_import_entity_titles");
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
+    return line.contains(u"CheckCharacterEntityValues: copy; key"_s);
+  })) << log.filter(u"CheckCharacter"_s).join(u"\n"_s).toStdString();
+
+  // Tools > Reports > Images Report right after the import: the picture of
+  // the first page is in use there.
+  const int first = PageId(titles[0].shown);
+  ASSERT_GT(first, 0);
+  dialogs->ExpectForm(u"TfrmReportImages"_s, [&](QDialog& d) {
+    auto& report = static_cast<TfrmReportImages&>(d);
+    EXPECT_EQ(report.labTotalImagesInUseNumber->text(), u"1"_s);
+    EXPECT_EQ(report.vtNames->topLevelItemCount(), 1);
+    if (report.vtNames->topLevelItemCount() == 1) {
+      EXPECT_EQ(report.vtNames->topLevelItem(0)->text(0), u"mark.png"_s);
+    }
+    EXPECT_EQ(report.vtTP->findItems(titles[0].shown, Qt::MatchFixedString).size(), 1);
+    EXPECT_EQ(report.labTotalMissingNumber->text(), u"0"_s);
+    Shot(&d, "html_help_import_images_report");
+    return int(mrCancel);
+  });
+  QAction* images = MenuCommand({u"Tools"_s, u"Reports"_s, u"Images Report"_s});
+  ASSERT_NE(images, nullptr);
+  images->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(Scalar(u"select PageID || '|' || ImageName || '|' || Used || '|' || ISize from Images"_s).toString(),
+            u"T%1|mark.png|1|%2"_s.arg(first).arg(QFileInfo(QFileInfo(project).absolutePath() + u"/Images/mark.png"_s).size()));
 }
 
 // File > Import > HtmlHelp (CHM) Project as an author uses it: the project

@@ -400,10 +400,9 @@ TEST_F(LanguageHelpRoadTest, TranslationTypedInTheTranslationEditorsReachesItsHe
     if (&row == rows) DeleteTheDemoLanguage();
     const int id = PageId(u"Welcome to Zeruzi"_s);
     ASSERT_GT(id, 0);
-    // Translations > Language Manager > Add: the language picked, OK twice.
+    // Translations > Language Manager > Add: the language picked, OK; the manager closes by itself.
     dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
       QTest::mouseClick(d.findChild<QPushButton*>(u"btnAddLanguage"_s), Qt::LeftButton);
-      QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
       return d.result();
     });
     dialogs->ExpectForm(u"TfrmLanguages"_s, [&row](QDialog& d) {

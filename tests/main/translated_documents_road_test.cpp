@@ -115,11 +115,10 @@ class TranslatedDocumentsRoadTest : public DemoWindowTest {
     db.Execute(u"UPDATE Documentation SET IncludeFrontPage = True, FrontCover = ?, Header = ?"_s,
                {PageDocument(kProjectCover), PageDocument(kProjectHeader)});
   }
-  // Translations > Language Manager > Add: the language picked, OK twice.
+  // Translations > Language Manager > Add: the language picked, OK; the manager closes by itself.
   void AddLanguage() {
     dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
       QTest::mouseClick(d.findChild<QPushButton*>(u"btnAddLanguage"_s), Qt::LeftButton);
-      QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
       return d.result();
     });
     dialogs->ExpectForm(u"TfrmLanguages"_s, [](QDialog& d) {

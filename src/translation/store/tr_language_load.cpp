@@ -189,6 +189,16 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
     // A language kept by a version-2 project is brought up to date once,
     // before its rows are read; a failed attempt leaves the mark for the next load.
     if (!dm.dsTr->Eof() && dm.dsTr->FieldByName(QStringLiteral("ImageIndex")).AsInteger() == 47) {
+      // The language copies the project's converted keywords and pages: while
+      // the project itself is not converted, the language is neither converted
+      // nor shown, so no translation typed now is overwritten by the conversion.
+      if (ProjectAwaitsV2Migration(dm)) {
+        MainLog().LogError(QStringLiteral("LoadTranslationLanguage: the project is not yet converted, so the language "
+                                          "is not loaded: ") +
+                           language);
+        views.ShowNoLanguage();
+        return false;
+      }
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MIGRATE_PROJECT"),
                            QStringLiteral("IDS_TRANSLATION"), MB_OK | MB_ICONWARNING);
       MainLog().LogMessage(QStringLiteral("MIGRATION of the translation language from v2: ") + language);

@@ -5,8 +5,8 @@
 // with the translator's titles is taken, and the language shows them; a
 // package whose first entry is Images.zip is refused and the dialog stays.
 // XML files from one zip are taken after a backup of the language, and the
-// import log is opened; a backup that fails stops the import before it
-// changes anything. The documentation parts typed in the Documentation tab
+// import log is shown in the program's own preview; a backup that fails
+// stops the import before it changes anything. The documentation parts typed in the Documentation tab
 // go out in an XML set and come back readable in their panes, and parts an
 // earlier import stored in the stored-page container are shown again.
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "compile/topic_rtf_writer.h"
+#include "formatdialogs/ui/preview_dialog.h"
 #include "pages/page_documents.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/shell.h"
@@ -38,6 +39,9 @@
 #include "platform/db/jettext.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/print/rvprint.h"
+#include "platform/richview/print/rvpreview.h"
+#include "platform/richview/richview.h"
 #include "platform/ui/scripted_responder.h"
 #include "platform/zip/zip.h"
 #include "store/tq_dm.h"
@@ -193,6 +197,8 @@ TEST_F(TrImportWindow, DocumentationPartsComeBackReadableFromAnXmlRoundTrip) {
     return form.result();
   });
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
+  // The import log the import then shows.
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
   Item("mnuImportFromTranslator")->trigger();
   ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 
@@ -328,6 +334,17 @@ TEST_F(TrImportWindow, XmlFromAZipIsTakenAfterABackupAndAFailedBackupStopsIt) {
   EXPECT_EQ(ScalarIn(trDb, u"SELECT COUNT(*) FROM TranslatedTopics WHERE TranslatedTitle = 'Vecchio'"_s).toInt(), pages);
 
   QFile::remove(backups);
+  // The log shows in the program's own preview, never through the desktop's opener.
+  int logPages = 0;
+  QString logText;
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    auto& preview = static_cast<fmt::TfrmRVPreview&>(d);
+    logPages = preview.rvpp->PageCount();
+    if (preview.rvpp->RVPrint && preview.rvpp->RVPrint->rv())
+      logText = preview.rvpp->RVPrint->rv()->RVData()->GetPlainText();
+    Shot(&preview, "xml-import-log");
+    return int(mrCancel);
+  });
   dialogs->ExpectForm(u"TfrmTrImport"_s, [&](QDialog& form) {
     EXPECT_TRUE(form.findChild<QCheckBox*>(u"xbxImportXml"_s)->isChecked()) << "the XML kind is remembered";
     chooseXml(form);
@@ -336,6 +353,7 @@ TEST_F(TrImportWindow, XmlFromAZipIsTakenAfterABackupAndAFailedBackupStopsIt) {
     return form.result();
   });
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
   Item("mnuImportFromTranslator")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   EXPECT_EQ(ScalarIn(trDb, u"SELECT COUNT(*) FROM TranslatedTopics WHERE TranslatedTitle = 'Tradotto ' || ID"_s).toInt(), pages);
@@ -345,8 +363,13 @@ TEST_F(TrImportWindow, XmlFromAZipIsTakenAfterABackupAndAFailedBackupStopsIt) {
   // (Brackets are a character class in a name filter: compare the names instead.)
   const QStringList made = QDir(backups).entryList(QDir::Files).filter(QRegularExpression(u"^Backup of \\[Italian \\(Italy\\)\\] .+\\.zip$"_s));
   EXPECT_EQ(made.size(), 1) << QDir(backups).entryList(QDir::Files).join(u',').toStdString();
-  ASSERT_FALSE(shell->Calls.isEmpty());
-  EXPECT_TRUE(shell->Calls.last().target.endsWith(u"Reports/XML Import Log.rtf"_s)) << shell->Calls.last().target.toStdString();
+  // The translated pages are in front, the first one shown.
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  EXPECT_TRUE(shell->Calls.isEmpty()) << shell->Calls.last().target.toStdString();
+  EXPECT_GT(logPages, 0);
+  EXPECT_TRUE(logText.contains(u"IMPORTING TRANSLATION. Project=["_s)) << logText.toStdString();
+  EXPECT_TRUE(logText.contains(u"Successfully Imported - "_s)) << logText.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(plIni.CurrentTrProjectDataPath + u"/Reports/XML Import Log.rtf"_s));
   InstallShellLauncher(nullptr);
 }
 

@@ -80,11 +80,9 @@ TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
     EXPECT_EQ(manager.vtL->count(), 0);
     Shot(&manager, "language-manager-empty");
     Click(manager, "btnAddLanguage");
-    // The manager stays open and shows the new language selected.
-    EXPECT_EQ(manager.vtL->count(), 1);
-    EXPECT_EQ(manager.vtL->currentItem() ? manager.vtL->currentItem()->text() : QString(), u"French (France)"_s);
-    EXPECT_TRUE(manager.grpProps->isEnabled());
-    Click(manager, "btnOK");
+    // A language added closes the manager with OK: the window loads it at once.
+    EXPECT_EQ(manager.result(), QDialog::Accepted);
+    EXPECT_EQ(manager.SelectedLanguage(), u"French (France)"_s);
     return manager.result();
   });
   dialogs->ExpectForm(u"TfrmLanguages"_s, [this](QDialog& d) {
@@ -138,7 +136,6 @@ TEST_F(LanguageManagerWindow, AddingFrenchGivesItsDatabaseAndLoadsIt) {
 void AddThroughTheManager(ScriptedResponder& dialogs, QAction* command, const QString& language) {
   dialogs.ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
     Click(d, "btnAddLanguage");
-    Click(d, "btnOK");
     return d.result();
   });
   dialogs.ExpectForm(u"TfrmLanguages"_s, [language](QDialog& d) {

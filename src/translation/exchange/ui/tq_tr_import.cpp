@@ -15,7 +15,6 @@
 #include "app/window_help.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 #include "translation/exchange/tr_import_package.h"
@@ -304,9 +303,10 @@ void TfrmTrImport::ImportXml() {
       break;
   }
   if (Reload) Reload();
+  if (ShowTranslations) ShowTranslations();
   TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_IMPORT_XML_SUCCESSFUL"), {}, MB_OK | MB_ICONINFORMATION);
   LogPath = SaveTrXmlImportLog(result.log);
-  if (!LogPath.isEmpty()) ShellOpenDocument(LogPath, this);
+  if (!LogPath.isEmpty() && OpenDocument) OpenDocument(LogPath);
   accept();
 }
 

@@ -32,6 +32,10 @@ class TfrmTrImport : public QDialog {
   std::function<void()> SaveAll;
   // Loads the language again after a merge (the caller's reload).
   std::function<void()> Reload;
+  // Brings the translated pages to the front after an XML import (the caller's tab).
+  std::function<void()> ShowTranslations;
+  // Shows the saved XML import log (the caller's print preview).
+  std::function<void(const QString& path)> OpenDocument;
 
   QCheckBox* xbxTMImport;
   QLineEdit* fldFilename;

@@ -330,7 +330,9 @@ void TfrmLanguageManager::btnOKClick() {
 
 void TfrmLanguageManager::btnAddLanguageClick() {
   MainLog().LogMessage(QStringLiteral("frmLanguageManager.btnAddLanguageClick"));
+  MainLog().LogMessage(QStringLiteral("------------------------------"));
   MainLog().LogMessage(QStringLiteral(" ADD NEW TRANSLATION LANGUAGE"));
+  MainLog().LogMessage(QStringLiteral("------------------------------"));
   QStringList existing;
   for (int i = 0; i < vtL->count(); ++i) existing << vtL->item(i)->text();
   WriteProperties();
@@ -352,12 +354,10 @@ void TfrmLanguageManager::btnAddLanguageClick() {
     return;
   }
   MainLog().LogMessage(QStringLiteral(" END OF - ADD NEW TRANSLATION LANGUAGE"));
-  // The manager stays open with the new language in the list and selected,
-  // so the user sees it and sets its font before OK loads it.
-  LoadVLTree();
-  const auto added = vtL->findItems(request.language, Qt::MatchExactly);
-  if (!added.isEmpty()) vtL->setCurrentItem(added.first());
+  MainLog().LogMessage(QStringLiteral("--------------------------------------"));
+  // Closing with OK has the caller load the new language at once.
   FSelected = request.language;
+  accept();
 }
 
 void TfrmLanguageManager::btnDeleteLanguageClick() {
