@@ -1134,6 +1134,13 @@ TEST_F(HtmlHelpImportRoadTest, AnAuthorsSetKeepsItsTitleBooksAndPicturesAndCompi
   const QString glossary = FindCompiledPage(out, [](const QString& t) { return t.contains(u"A toothed wheel"_s); });
   static const QRegularExpression sized(u"<img[^>]*width=\"32\"[^>]*height=\"32\""_s);
   EXPECT_TRUE(sized.match(glossary).hasMatch()) << glossary.toStdString();
+  // The definition's paragraph stands in from its term's.
+  static const QRegularExpression definition(u"<p class=(rvps\\d+)>(<[^>]*>)*A toothed wheel"_s);
+  const QString indented = definition.match(glossary).captured(1);
+  ASSERT_FALSE(indented.isEmpty()) << glossary.toStdString();
+  EXPECT_TRUE(QRegularExpression(u"\\."_s + indented + u"\\s*\\{\\s*margin: 0px 0px 0px 24px;"_s).match(glossary).hasMatch())
+      << glossary.toStdString();
+  EXPECT_FALSE(glossary.contains(QRegularExpression(u"<p class=rvps\\d+>(<[^>]*>)*Sprocket"_s))) << glossary.toStdString();
   ExpectCompiledHelpReadsClean(out, printed);
 
   // The web site with the default settings: compiled, the renamed home page's
