@@ -370,8 +370,8 @@ TEST_F(HtmlHelpImportRoadTest, SectionEntriesStoreTheirPageOnceAndTheSearchTabSt
   QFile index(out + u"/Ref.hhk"_s);
   ASSERT_TRUE(index.open(QIODevice::ReadOnly));
   const QString keywords = QString::fromLatin1(index.readAll());
-  const QRegularExpression third(u"value=\"third part\">\\s*<param name=\"Name\" value=\"[^\"]*\">\\s*"
-                                 u"<param name=\"Local\" value=\"reference\\.html#part3\">"_s);
+  // The entry names its keyword alone, then the page it opens.
+  const QRegularExpression third(u"value=\"third part\">\\s*<param name=\"Local\" value=\"reference\\.html#part3\">"_s);
   EXPECT_TRUE(third.match(keywords).hasMatch()) << keywords.toStdString();
   EXPECT_TRUE(keywords.contains(u"value=\"reference.html\">"_s)) << keywords.toStdString();
   // The compiler warns of nothing and stores the page once.
