@@ -354,6 +354,23 @@ void TImport::PlanEntries(const std::vector<THhcEntry>& entries, int parent, int
         break;
       }
     }
+    // A book whose list opens with an entry for the book's own page: the
+    // entry is that page, under its own title, and the book a heading above it.
+    if (!file.isEmpty() && fragment.isEmpty() && !Planned(file)) {
+      for (const THhcEntry& child : entry.children) {
+        bool same = false;
+        for (const QString& local : child.locals) {
+          const QString candidate = FileOfLocal(local);
+          if (candidate.isEmpty() || !IsHtmlFile(candidate)) continue;
+          same = KeyOf(candidate) == KeyOf(file) && local.section(u'#', 1).trimmed().isEmpty();
+          break;
+        }
+        if (same) {
+          file.clear();
+          break;
+        }
+      }
+    }
     const bool known = !file.isEmpty() && Planned(file);
     int self = parent;
     if (known && !fragment.isEmpty() && !entry.name.trimmed().isEmpty()) {
@@ -724,6 +741,7 @@ THtmlHelpImportResult TImport::Write() {
     names.Open();
     for (; !names.Eof(); names.Next()) usedContextStrings_.insert(names.Fields(0).AsString().toLower());
     names.Close();
+    usedContextStrings_ += OutputReservedContextStrings(db_);
     zdb::TADODataSet next(nullptr, QStringLiteral("dsImportNext"));
     next.SetConnection(&db_);
     next.SetCommandText(QStringLiteral("select NextHelpID from Project"));

@@ -504,6 +504,9 @@ struct TContainer {
   std::vector<size_t> openParagraphs;
   std::vector<int> styles;
   std::vector<TListRecord> lists;
+  // One entry per open definition list: whether its definition ("dd") is
+  // open. Each open definition sets its paragraphs one step further in.
+  std::vector<bool> definitionLists;
   int savedStyle = 0;
   int listStyle = -1;
   TRVCellVAlign valign = rvcMiddle;
@@ -535,10 +538,14 @@ class TBuilder {
   // paragraph, or -1 when it continues the current one (a pending list
   // marker is added first and the item continues its paragraph).
   int NextParaNo(TCustomRVData& part);
-  int ParaStyleFor(TRVAlignment align);
+  int ParaStyleFor(TRVAlignment align, int leftIndent = 0);
   int ContainerPara() {
-    return ParaStyleFor(Top().alignments.empty() ? rvaLeft : Top().alignments.back());
+    const TContainer& c = Top();
+    const int definitions = int(std::count(c.definitionLists.begin(), c.definitionLists.end(), true));
+    return ParaStyleFor(c.alignments.empty() ? rvaLeft : c.alignments.back(), kDefinitionIndent * std::min(definitions, 20));
   }
+  // The step a definition stands in from its term, as a list level's.
+  static constexpr int kDefinitionIndent = 24;
   void PushAlign(TRVAlignment a) { Top().alignments.push_back(a); }
   // Ends the innermost paragraph still open: its alignment and whatever an
   // unclosed element inside it pushed go.
@@ -656,11 +663,12 @@ int TBuilder::FindStyle() {
   return style_.AddTextStyle(wanted);
 }
 
-int TBuilder::ParaStyleFor(TRVAlignment align) {
+int TBuilder::ParaStyleFor(TRVAlignment align, int leftIndent) {
   for (int i = 0; i < style_.ParaStyles.size(); ++i)
-    if (style_.ParaStyles[i].Alignment == align) return i;
+    if (style_.ParaStyles[i].Alignment == align && style_.ParaStyles[i].LeftIndent == leftIndent) return i;
   TParaInfo para = style_.ParaStyles.value(0);
   para.Alignment = align;
+  para.LeftIndent = leftIndent;
   para.Standard = false;
   return style_.AddParaStyle(para);
 }
@@ -1176,7 +1184,7 @@ void TBuilder::HandleTag(const TToken& t) {
       QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
       QStringLiteral("h6"), QStringLiteral("/h1"), QStringLiteral("/h2"), QStringLiteral("/h3"),
       QStringLiteral("/h4"), QStringLiteral("/h5"), QStringLiteral("/h6"), QStringLiteral("dt"),
-      QStringLiteral("dd"), QStringLiteral("/dl"), QStringLiteral("blockquote"), QStringLiteral("/blockquote")};
+      QStringLiteral("dd"), QStringLiteral("/dd"), QStringLiteral("dl"), QStringLiteral("/dl"), QStringLiteral("blockquote"), QStringLiteral("/blockquote")};
   const bool handled = known.contains(name);
   if (!handled) {
     // Any other element with an id is still a place a link can land.
@@ -1359,7 +1367,14 @@ void TBuilder::HandleTag(const TToken& t) {
     ReadMarkerKind(t.Attr("type"), c.pendingKind);
     c.itemPending = true;
     newParaDue_ = true;
-  } else if (is("dt") || is("dd") || is("/dl")) {
+  } else if (is("dl")) {
+    Top().definitionLists.push_back(false);
+    newParaDue_ = true;
+  } else if (is("dt") || is("dd") || is("/dd")) {
+    if (!Top().definitionLists.empty()) Top().definitionLists.back() = is("dd");
+    newParaDue_ = true;
+  } else if (is("/dl")) {
+    if (!Top().definitionLists.empty()) Top().definitionLists.pop_back();
     newParaDue_ = true;
   } else if (is("table")) {
     OpenTable(t);

@@ -55,6 +55,25 @@ void MarkIndexChanged(zdb::TADOConnection& db) {
 
 }  // namespace
 
+QSet<QString> OutputReservedContextStrings(zdb::TADOConnection& db) {
+  QSet<QString> reserved = {QStringLiteral("index")};
+  zdb::TADODataSet project(nullptr, QStringLiteral("dsImportedHomePage"));
+  project.SetConnection(&db);
+  project.SetCommandText(QStringLiteral("select Properties from Project"));
+  project.Open();
+  if (!project.Eof()) {
+    TPropertyStore store;
+    store.LoadFromStoredBytes(project.Fields(0).AsBytes());
+    const QString home = store.Item(ProjectProp::WebHomePage).trimmed();
+    // The site writes a page as its context string and the extension; a
+    // home page without an extension meets no page.
+    if (home.contains(u'.')) reserved.insert(home.section(u'.', 0, 0).toLower());
+  }
+  project.Close();
+  reserved.remove(QString());
+  return reserved;
+}
+
 bool SetImportedProjectLanguage(zdb::TADOConnection& db, int lcid) {
   if (lcid <= 0) return false;
   const QString code = QStringLiteral("0x%1").arg(lcid, 4, 16, QLatin1Char('0'));
@@ -96,9 +115,21 @@ bool TImportedTopicWriter::Open(const QString& database, QString& error) {
     names.Open();
     for (; !names.Eof(); names.Next()) used_.insert(names.Fields(0).AsString().toLower());
     names.Close();
+    used_ += OutputReservedContextStrings(db_);
     helpId_ = std::max(helpId_, ScalarOf(db_, QStringLiteral("select NextHelpID from Project")).toInt() + 1);
     helpId_ = std::max(helpId_, ScalarOf(db_, QStringLiteral("select max(HelpID) from Topics")).toInt() + 1);
     sequence_ = ScalarOf(db_, QStringLiteral("select max(Sequence) from Topics")).toInt();
+    {
+      zdb::TADODataSet project(nullptr, QStringLiteral("dsImportedLanguage"));
+      project.SetConnection(&db_);
+      project.SetCommandText(QStringLiteral("select Properties from Project"));
+      project.Open();
+      TPropertyStore store;
+      if (!project.Eof()) store.LoadFromStoredBytes(project.Fields(0).AsBytes());
+      project.Close();
+      const int rows = ScalarOf(db_, QStringLiteral("select (select count(*) from Topics) + (select count(*) from Popups)")).toInt();
+      languageOpen_ = store.Item(ProjectProp::HelpLanguage).trimmed().isEmpty() || rows == 0;
+    }
     open_ = true;
     return true;
   } catch (const std::exception& e) {

@@ -54,13 +54,25 @@ class TImportedTopicWriter {
   void Close();
   // Makes lcid the project's help language (SetImportedProjectLanguage).
   bool SetLanguage(int lcid);
+  // The project has no help language of its own yet: it names none, or it
+  // holds no page, so the language it was given when it was made has met
+  // no text (as read when the writer opened).
+  bool LanguageOpen() const { return languageOpen_; }
 
  private:
   zdb::TADOConnection db_;
   QSet<QString> used_;
   int helpId_ = 10000, sequence_ = 0;
   bool open_ = false;
+  bool languageOpen_ = false;
 };
+
+// The context strings, in lower case, that an output keeps for a file of its
+// own: a page of that name would be written over the web site's home page
+// ("index" of the default "index.html", and the project's own home page
+// name), so the web-site compile refuses it. Imports give such a page the
+// next free name, as they do any other name that is taken.
+QSet<QString> OutputReservedContextStrings(zdb::TADOConnection& db);
 
 // Makes the Windows language identifier lcid the project's help language
 // and gives it that language's character set, so the outputs write the

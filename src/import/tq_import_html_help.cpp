@@ -162,7 +162,7 @@ void TfrmImportHtmlHelp::fldProjectNameChange(const QString& text) {
     const QString folder = fldProjectDir->text();
     fldProjectDir->setText(JoinPath(QFileInfo(folder).path() == u"." ? folder : QFileInfo(folder).path(), text));
   }
-  if (!titleTyped_) fldTitle->setText(text);
+  if (!titleTyped_ && !titleFromSource_) fldTitle->setText(text);
 }
 
 QString TfrmImportHtmlHelp::PickFile(const QString& filter, const QString& titleKey, const QString& iniKey) {
@@ -264,6 +264,7 @@ bool TfrmImportHtmlHelp::CheckSource() {
   }
   fldProjectName->setText(name);
   fldTitle->setText(project.title.isEmpty() ? name : project.title);
+  titleFromSource_ = !project.title.isEmpty();
   return true;
 }
 

@@ -61,6 +61,8 @@ class TfrmImportHtmlHelp : public QDialog {
   QString PickFile(const QString& filter, const QString& titleKey, const QString& iniKey);
 
   bool titleTyped_ = false;
+  // The source names its own title: the title no longer follows the name.
+  bool titleFromSource_ = false;
   bool folderTyped_ = false;
 };
 

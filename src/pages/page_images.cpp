@@ -82,6 +82,10 @@ bool ReplacePictureWithPageImage(rv::TCustomRVData& data, int itemNo, const QStr
   image->Width = width > 0 ? width : image->ActualWidth;
   image->Height = height > 0 ? height : image->ActualHeight;
   image->Stretch = width > 0 || height > 0;
+  // A size of its own is the resized mark's: without it, opening the page
+  // gives the picture its file's size again.
+  if (image->Stretch && (image->Width != image->ActualWidth || image->Height != image->ActualHeight))
+    image->HelpContext = 1;
   auto item = std::make_unique<rv::TRVControlItemInfo>(std::move(image));
   item->ParaNo = old->ParaNo;
   item->SameAsPrev = old->SameAsPrev;

@@ -108,10 +108,12 @@ TEST(HtmlHelpImport, JapaneseSphinxProjectFromItsHhpAndItsChm) {
     EXPECT_EQ(Rows(request.database, u"select k.Keyword, t.Title from KeysTopics k "
                                      u"join Topics t on t.ContextString = k.ContextString"_s),
               QStringList{u"索引語 | 第一章"_s});
-    EXPECT_EQ(result.firstContextString, u"index"_s);
+    // The welcome page's file "index.html" gives a name the web site keeps
+    // for its home page: the page takes the next free one.
+    EXPECT_EQ(result.firstContextString, u"index1"_s);
     // The chapter's link back to the welcome page.
     EXPECT_TRUE(Rows(request.database, u"select LinkFromCS, LinkToCS from Links where LinkType = 'T'"_s)
-                    .contains(u"chapter | index"_s));
+                    .contains(u"chapter | index1"_s));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "import/tq_import_html_help_decompile.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "pages/page_controls.h"
+#include "pages/tq_hot_image.h"
 #include "pages/stored_page_container.h"
 #include "pagetools/ui/tq_report_images.h"
 #include "platform/db/connection.h"
@@ -30,6 +31,7 @@
 #include "store/tq_dm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -481,8 +483,8 @@ TEST_F(HtmlHelpImportRoadTest, SectionEntriesStoreTheirPageOnceAndTheSearchTabSt
   QFile index(out + u"/Ref.hhk"_s);
   ASSERT_TRUE(index.open(QIODevice::ReadOnly));
   const QString keywords = QString::fromLatin1(index.readAll());
-  const QRegularExpression third(u"value=\"third part\">\\s*<param name=\"Name\" value=\"[^\"]*\">\\s*"
-                                 u"<param name=\"Local\" value=\"reference\\.html#part3\">"_s);
+  // The entry names its keyword alone, then the page it opens.
+  const QRegularExpression third(u"value=\"third part\">\\s*<param name=\"Local\" value=\"reference\\.html#part3\">"_s);
   EXPECT_TRUE(third.match(keywords).hasMatch()) << keywords.toStdString();
   EXPECT_TRUE(keywords.contains(u"value=\"reference.html\">"_s)) << keywords.toStdString();
   // The compiler warns of nothing and stores the page once.
@@ -1123,6 +1125,148 @@ TEST_F(HtmlHelpImportRoadTest, AChmWithNoReadablePageIsRefusedWithoutMakingAProj
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_EQ(dm->ProjectFile(), demo);
   EXPECT_EQ(Scalar(u"select count(*) from Topics"_s).toInt(), demoPages);
+}
+
+// The pictures of the body that the program draws as its own picture control.
+QList<QSize> PictureSizes(rv::TCustomRVData& data) {
+  QList<QSize> sizes;
+  data.ForEachItem([&](rv::TCustomRVData* d, int i) {
+    if (auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i)))
+      if (auto* picture = dynamic_cast<TtqHotImage*>(item->Control.get())) sizes << QSize(picture->Width, picture->Height);
+    return true;
+  });
+  return sizes;
+}
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// An author's help set as authoring tools write it: a home page "index.html"
+// the other pages link to, a book whose list opens with an entry for the
+// book's own page, a glossary as a definition list and a picture the page
+// shows at twice its file's size. Imported through the wizard in the real
+// window, naming the new project after the title is filled from the source:
+// the help keeps the set's title, both contents entries come across, the page
+// and its picture keep their size through an edit and a save, and the
+// project compiles with the default settings to HTML Help and to a web site.
+TEST_F(HtmlHelpImportRoadTest, AnAuthorsSetKeepsItsTitleBooksAndPicturesAndCompilesToTheWebSite) {
+  const QString source = tmp.path() + u"/acme"_s;
+  QDir().mkpath(source);
+  QImage dot(16, 16, QImage::Format_RGB32);
+  dot.fill(Qt::darkGreen);
+  ASSERT_TRUE(dot.save(source + u"/dot.png"_s));
+  Write(source + u"/acme.hhp"_s,
+        "[OPTIONS]\r\nCompiled file=acme.chm\r\nContents file=acme.hhc\r\nDefault topic=index.html\r\n"
+        "Title=Acme Widget Help\r\nLanguage=0x409 English (United States)\r\n\r\n"
+        "[FILES]\r\nindex.html\r\ncounting.html\r\nglossary.html\r\n");
+  Write(source + u"/index.html"_s,
+        "<html><head><title>Welcome</title></head><body><p>Welcome to the widget.</p>"
+        "<p>Read <a href=\"counting.html\">Counting</a>.</p></body></html>");
+  Write(source + u"/counting.html"_s,
+        "<html><head><title>Counting widgets</title></head><body><p>Count them one by one.</p>"
+        "<p>Back <a href=\"index.html\">home</a>.</p></body></html>");
+  Write(source + u"/glossary.html"_s,
+        "<html><head><title>Glossary</title></head><body><dl><dt>Widget</dt><dd>A small device.</dd>"
+        "<dt>Sprocket</dt><dd>A toothed wheel.</dd></dl><p>After the list.</p>"
+        "<p><img src=\"dot.png\" width=\"32\" height=\"32\"></p></body></html>");
+  const QString entry = u"<LI> <OBJECT type=\"text/sitemap\">\n<param name=\"Name\" value=\"%1\">\n"
+                        u"<param name=\"Local\" value=\"%2\">\n</OBJECT>\n"_s;
+  Write(source + u"/acme.hhc"_s,
+        (u"<HTML><BODY><UL>\n"_s + entry.arg(u"Welcome"_s, u"index.html"_s) +
+         entry.arg(u"Using Acme Widget"_s, u"counting.html"_s) + u"<UL>\n"_s +
+         entry.arg(u"Counting widgets"_s, u"counting.html"_s) + u"</UL>\n"_s +
+         entry.arg(u"Glossary"_s, u"glossary.html"_s) + u"</UL></BODY></HTML>"_s)
+            .toLatin1());
+  const QString folder = tmp.path() + u"/AcmeProject"_s;
+
+  Open();
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_FINISHED"_s, Ok());
+  dialogs->ExpectForm(u"frmImportHtmlHelp"_s, [&](QDialog& d) {
+    d.show();
+    QTest::keyClicks(d.findChild<QLineEdit*>(u"fldHHP"_s), source + u"/acme.hhp"_s);
+    Click(d, "btnNext");
+    auto* title = d.findChild<QLineEdit*>(u"fldTitle"_s);
+    EXPECT_EQ(title->text(), u"Acme Widget Help"_s);
+    // The author names the project: the title the source gave stays.
+    auto* name = d.findChild<QLineEdit*>(u"fldProjectName"_s);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"AcmeProject"_s);
+    EXPECT_EQ(title->text(), u"Acme Widget Help"_s);
+    auto* place = d.findChild<QLineEdit*>(u"fldProjectDir"_s);
+    place->setFocus();
+    place->selectAll();
+    QTest::keyClicks(place, folder);
+    Shot(&d, "html_help_import_acme_project");
+    Click(d, "btnNext");
+    return d.result();
+  });
+  Item("mnuImportHtmlHelp")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).absoluteFilePath(), QFileInfo(folder + u"/AcmeProject.mdb"_s).absoluteFilePath());
+  project = dm->ProjectFile();
+  EXPECT_EQ(dm->GetProjectProperty(ProjectProp::HelpTitle), u"Acme Widget Help"_s);
+
+  // The book is a heading; the entry below it is the page, under its own title.
+  EXPECT_EQ(Scalar(u"select group_concat(t.Title || '<' || coalesce(p.Title, '') || ':' || t.PageType, ', ') from "
+                   u"(select * from Topics order by ParentID, Sequence) t left join Topics p on p.ID = t.ParentID"_s)
+                .toString(),
+            u"Welcome<:T, Using Acme Widget<:H, Glossary<:T, Counting widgets<Using Acme Widget:T"_s);
+  // The home page's file gives no name the web site keeps for its own home
+  // page, and the links to it follow it.
+  const QString home = Scalar(u"select ContextString from Topics where Title = 'Welcome'"_s).toString();
+  EXPECT_NE(home.toLower(), u"index"_s);
+  EXPECT_EQ(Scalar(u"select count(*) from Links where LinkType = 'T' and LinkToCS = ?"_s, {home}).toInt(), 1);
+
+  // The glossary page opened, edited and saved: its picture keeps its size.
+  Select(PageId(u"Glossary"_s));
+  EXPECT_EQ(PictureSizes(*BodyEditor().RVData()), QList<QSize>{QSize(32, 32)});
+  Shot("html_help_import_acme_glossary");
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  StartOfBody();
+  Type(u"Terms. "_s);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Select(PageId(u"Welcome"_s));
+  Select(PageId(u"Glossary"_s));
+  EXPECT_EQ(PictureSizes(*BodyEditor().RVData()), QList<QSize>{QSize(32, 32)});
+  Close();
+
+  // HTML Help with the default settings: the set's title, both entries, the
+  // picture at its size and the definitions set in from their terms.
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  const QString out = folder + u"/HtmlHelp"_s;
+  EXPECT_TRUE(ReadAll(out + u"/AcmeProject.hhp"_s).contains(u"Title=Acme Widget Help"_s, Qt::CaseInsensitive))
+      << ReadAll(out + u"/AcmeProject.hhp"_s).toStdString();
+  const QString contents = ReadAll(out + u"/AcmeProject.hhc"_s);
+  EXPECT_TRUE(contents.contains(u"value=\"Using Acme Widget\""_s)) << contents.toStdString();
+  EXPECT_TRUE(contents.contains(u"value=\"Counting widgets\""_s)) << contents.toStdString();
+  const QString glossary = FindCompiledPage(out, [](const QString& t) { return t.contains(u"A toothed wheel"_s); });
+  static const QRegularExpression sized(u"<img[^>]*width=\"32\"[^>]*height=\"32\""_s);
+  EXPECT_TRUE(sized.match(glossary).hasMatch()) << glossary.toStdString();
+  // The definition's paragraph stands in from its term's.
+  static const QRegularExpression definition(u"<p class=(rvps\\d+)>(<[^>]*>)*A toothed wheel"_s);
+  const QString indented = definition.match(glossary).captured(1);
+  ASSERT_FALSE(indented.isEmpty()) << glossary.toStdString();
+  EXPECT_TRUE(QRegularExpression(u"\\."_s + indented + u"\\s*\\{\\s*margin: 0px 0px 0px 24px;"_s).match(glossary).hasMatch())
+      << glossary.toStdString();
+  EXPECT_FALSE(glossary.contains(QRegularExpression(u"<p class=rvps\\d+>(<[^>]*>)*Sprocket"_s))) << glossary.toStdString();
+  ExpectCompiledHelpReadsClean(out, printed);
+
+  // The web site with the default settings: compiled, the renamed home page's
+  // page is there and the page that linked to it still does.
+  const QString website = tmp.path() + u"/website.ini"_s;
+  Write(website, "[Compile Options]\r\nFormatToCompileTo=website\r\n");
+  ASSERT_EQ(RunProgram({project, u"-compile="_s + website}, printed), 0) << printed.toStdString();
+  const QString site = folder + u"/Website"_s;
+  EXPECT_TRUE(QFileInfo::exists(site + u"/index.html"_s));
+  EXPECT_TRUE(QFileInfo::exists(site + u'/' + home + u".html"_s)) << QDir(site).entryList().join(u' ').toStdString();
+  const QString counting = FindCompiledPage(site, [](const QString& t) { return t.contains(u"Count them one"_s); });
+  EXPECT_TRUE(counting.contains(u"href=\""_s + home + u".html"_s)) << counting.toStdString();
+  EXPECT_TRUE(ReadAll(site + u"/index.html"_s).contains(u"Acme Widget Help"_s));
 }
 
 }  // namespace

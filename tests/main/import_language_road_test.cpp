@@ -17,7 +17,9 @@
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
 #include "store/property_indexes.h"
+#include "settings/tq_newproject.h"
 #include "store/tq_dm.h"
+#include "store/tq_project.h"
 
 #include <QAction>
 #include <QDialog>
@@ -183,8 +185,11 @@ class ImportLanguageRoadTest : public DemoWindowTest {
       // The help title proposed is the source's own, read in its language.
       EXPECT_EQ(d.findChild<QLineEdit*>(u"fldTitle"_s)->text(), kJapaneseTitle);
       auto* fldName = d.findChild<QLineEdit*>(u"fldProjectName"_s);
-      fldName->clear();
+      fldName->setFocus();
+      fldName->selectAll();
       QTest::keyClicks(fldName, name);
+      // The title the source gave does not follow the name typed after it.
+      EXPECT_EQ(d.findChild<QLineEdit*>(u"fldTitle"_s)->text(), kJapaneseTitle);
       auto* fldDir = d.findChild<QLineEdit*>(u"fldProjectDir"_s);
       fldDir->clear();
       QTest::keyClicks(fldDir, folder);
@@ -223,6 +228,7 @@ TEST_F(ImportLanguageRoadTest, AJapaneseHtmlHelpProjectAndItsChmBecomeAJapaneseP
     project = dm->ProjectFile();
 
     EXPECT_EQ(ProjectLanguageCode(), u"0x0411"_s) << dm->GetProjectProperty(ProjectProp::HelpLanguage).toStdString();
+    EXPECT_EQ(dm->GetProjectProperty(ProjectProp::HelpTitle), kJapaneseTitle);
     EXPECT_GT(PageId(kFirstTitle), 0);
     EXPECT_GT(PageId(kSecondTitle), 0);
     EXPECT_EQ(Scalar(u"select Title from KeysTopics where Keyword = ?"_s, {kKeyword}).toString(), kSecondTitle);
@@ -334,6 +340,81 @@ TEST_F(ImportLanguageRoadTest, HtmlFilesInOtherLanguagesKeepTheirTextAndNameTheP
     EXPECT_TRUE(NonUnicodeTexts().isEmpty()) << NonUnicodeTexts().join(u" | "_s).toStdString();
     Shot((u"import_language_html_"_s + name).toLatin1().constData());
   }
+}
+
+// Japanese HTML files imported by File > Import > Html Files into the
+// project open now: the demo keeps the language its pages are written in,
+// and a project just made by File > New Project, which has no page and so no
+// language of its own yet, takes the files' language.
+TEST_F(ImportLanguageRoadTest, HtmlFilesGiveTheirLanguageToAProjectThatHasNoneOfItsOwnYet) {
+  const QString source = tmp.path() + u"/site-japanese"_s;
+  Write(source + u"/page.htm"_s,
+        Encoded(u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\"><title>"_s + kFirstTitle +
+                    u"</title></head><body><p>"_s + kFirstText + u"</p></body></html>"_s,
+                "shift_jis"));
+  const auto importIntoTheOpenProject = [&] {
+    dialogs->Expect(TDialogKind::PickFolder, u"fdHtmlFiles"_s, Path(source));
+    dialogs->ExpectForm(u"frmImportHtmlFiles"_s, [&](QDialog& d) {
+      auto& form = static_cast<TfrmImportHtmlFiles&>(d);
+      form.show();
+      Click(form, "btnFolder");
+      form.fldFilename->clear();
+      QTest::keyClicks(form.fldFilename, u"*.htm"_s);
+      Click(form, "btnNext");
+      Click(form, "btnNext");
+      EXPECT_EQ(form.pc->currentWidget(), form.tsMethod);
+      EXPECT_TRUE(form.rbtnCurrenProject->isChecked());
+      Click(form, "btnNext");
+      return form.result();
+    });
+    QAction* command = MenuCommand({u"File"_s, u"Import"_s, u"HTML Files"_s});
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  };
+
+  Open();
+  const QString demoLanguage = ProjectLanguageCode();
+  importIntoTheOpenProject();
+  EXPECT_GT(PageId(kFirstTitle), 0);
+  EXPECT_EQ(ProjectLanguageCode(), demoLanguage);
+
+  const QString folder = tmp.path() + u"/Fresh"_s;
+  // The New Project dialog as the program's start-up wires it.
+  window->Project->Hooks.AskNewProject = [](const TNewProjectAnswer& preset, bool saveAs) {
+    return AskNewProject(preset, saveAs, {}, nullptr);
+  };
+  dialogs->ExpectForm(u"TfrmNewProject"_s, [&](QDialog& d) {
+    auto* name = d.findChild<QLineEdit*>(u"fldProjectName"_s);
+    auto* place = d.findChild<QLineEdit*>(u"fldProjectDir"_s);
+    name->setFocus();
+    QTest::keyClicks(name, u"Fresh"_s);
+    place->setFocus();
+    place->selectAll();
+    QTest::keyClicks(place, folder);
+    QTest::mouseClick(d.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    return d.result();
+  });
+  Item("mnuFileNewProject")->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QFileInfo(dm->ProjectFile()).absoluteFilePath(), QFileInfo(folder + u"/Fresh.mdb"_s).absoluteFilePath())
+      << Dump(dialogs->Shown());
+  project = dm->ProjectFile();
+  EXPECT_EQ(ProjectLanguageCode(), u"0x0409"_s);
+  importIntoTheOpenProject();
+  EXPECT_EQ(ProjectLanguageCode(), u"0x0411"_s) << dm->GetProjectProperty(ProjectProp::HelpLanguage).toStdString();
+  Select(PageId(kFirstTitle));
+  EXPECT_TRUE(BodyText().contains(kFirstText)) << BodyText().toStdString();
+  Shot("import_language_html_into_new_project");
+
+  // The help compiled from it is Japanese: its project file names the language.
+  Close();
+  QString printed;
+  ASSERT_EQ(CompileToHtmlHelp(project, printed), 0) << printed.toStdString();
+  QFile hhp(folder + u"/HtmlHelp/Fresh.hhp"_s);
+  ASSERT_TRUE(hhp.open(QIODevice::ReadOnly)) << printed.toStdString();
+  const QString written = QString::fromLatin1(hhp.readAll());
+  EXPECT_TRUE(QRegularExpression(u"Language=0x0?411 "_s).match(written).hasMatch()) << written.toStdString();
 }
 
 }  // namespace

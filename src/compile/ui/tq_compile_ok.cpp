@@ -125,7 +125,7 @@ bool TfrmCompile::HomePageIsUnique() {
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     if (rows->Fields(0).AsString().compare(QLatin1String("index"), Qt::CaseInsensitive) == 0) {
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_HOME_PAGE_NOT_UNIQUE"), QString(),
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_HOME_PAGE_NOT_UNIQUE"), rows->Fields(0).AsString(),
                            MB_OK | MB_ICONWARNING, this);
       return false;
     }

@@ -164,7 +164,8 @@ THtmlFilesImportResult TFilesImport::Run() {
   if (!writer_.Open(req_.database, result_.error)) return result_;
   RegisterPageControlClasses();
   result_.lcid = HtmlFilesLanguage(contents);
-  if (req_.setProjectLanguage && result_.lcid) {
+  // A project that has no language of its own yet takes the files'.
+  if ((req_.setProjectLanguage || writer_.LanguageOpen()) && result_.lcid) {
     try {
       writer_.SetLanguage(result_.lcid);
     } catch (const std::exception& e) {

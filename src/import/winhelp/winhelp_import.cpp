@@ -20,6 +20,7 @@
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "app/tq_generic_text.h"
+#include "import/imported_topics.h"
 #include "import/v2_migration.h"
 #include "import/winhelp/winhelp_topics.h"
 #include "import/winhelp_sources.h"
@@ -124,6 +125,7 @@ class TImport {
   bool ImportTopicFile(const QString& written);
   void WritePage(const TWinHelpTopicPage& page);
   void ApplyContextNumbers();
+  void KeepOutputNamesFree();
   // Gives the page row id of table the context string to, and every jump to
   // from in the imported pages' RTF the same target.
   void RenamePage(const QString& table, int id, const QString& from, const QString& to);
@@ -341,6 +343,22 @@ void TImport::RenamePage(const QString& table, int id, const QString& from, cons
   }
 }
 
+// A page named as an output names a file of its own (the web site's home
+// page) takes the next free name once the contents have found it by its
+// own; its jumps follow it.
+void TImport::KeepOutputNamesFree() {
+  const QSet<QString> reserved = OutputReservedContextStrings(db_);
+  for (const char* table : {"Topics", "Popups"}) {
+    const QString name = QString::fromLatin1(table);
+    for (const TRow& row : ReadRows(db_, QStringLiteral("select ID, 0, 0, 0, ContextString, '' from %1").arg(name))) {
+      if (!reserved.contains(row.ContextString.toLower())) continue;
+      const QString free = FreeContextString(row.ContextString);
+      Log(QStringLiteral("Changing ContextString from %1 to %2").arg(row.ContextString, free));
+      RenamePage(name, row.ID, row.ContextString, free);
+    }
+  }
+}
+
 void TImport::ApplyContextNumbers() {
   Progress(QStringLiteral("Importing HelpIDs..."));
   QList<std::pair<QString, QString>> entries = HpjContextEntries(lines_);
@@ -535,6 +553,7 @@ TWinHelpImportResult TImport::Run() {
     ApplyContextNumbers();
     ReadContents();
     Resequence();
+    KeepOutputNamesFree();
     db_.CommitTrans();
     result_.firstPageId = FirstTopicOfTree();
     db_.Close();

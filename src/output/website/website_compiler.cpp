@@ -232,7 +232,8 @@ bool TWebsiteCompiler::CheckBasics() {
     rows.Open();
     for (rows.First(); !rows.Eof(); rows.Next()) {
       if (rows.Fields(0).AsString().compare(QLatin1String("index"), Qt::CaseInsensitive) == 0) {
-        Warn(QStringLiteral("IDS_HOME_PAGE_NOT_UNIQUE"), {});
+        // The page as the author finds it in the contents, spelled as stored.
+        Warn(QStringLiteral("IDS_HOME_PAGE_NOT_UNIQUE"), rows.Fields(0).AsString());
         return false;
       }
     }

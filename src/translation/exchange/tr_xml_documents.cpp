@@ -14,6 +14,9 @@
 #include "editing/page_forms.h"
 #include "pages/page_documents.h"
 #include "platform/richview/richviewedit.h"
+#include "platform/richview/rvdata.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/richview/xml/rvxmlbase.h"
 #include "platform/sys/paths.h"
 #include "store/tq_dm.h"
@@ -29,17 +32,18 @@ struct TDocPart {
   const char* element;
   const char* table;
   const char* field;
+  const char* status;  // the status the part's tab shows
 };
 
 const QList<TDocPart>& DocParts() {
   static const QList<TDocPart> parts = {
-      {"header", "TranslatedDocumentation", "HeaderTranslated"},
-      {"footer", "TranslatedDocumentation", "FooterTranslated"},
-      {"frontcover", "TranslatedDocumentation", "FrontCoverTranslated"},
-      {"foreword", "TranslatedDocumentation", "ForewordTranslated"},
-      {"appendix", "TranslatedDocumentation", "AppendixTranslated"},
-      {"backcover", "TranslatedDocumentation", "BackCoverTranslated"},
-      {"websitetopsection", "TranslatedWebsite", "RVTranslated"},
+      {"header", "TranslatedDocumentation", "HeaderTranslated", "HeaderStatusIndex"},
+      {"footer", "TranslatedDocumentation", "FooterTranslated", "FooterStatusIndex"},
+      {"frontcover", "TranslatedDocumentation", "FrontCoverTranslated", "FrontCoverStatusIndex"},
+      {"foreword", "TranslatedDocumentation", "ForewordTranslated", "ForewordStatusIndex"},
+      {"appendix", "TranslatedDocumentation", "AppendixTranslated", "AppendixStatusIndex"},
+      {"backcover", "TranslatedDocumentation", "BackCoverTranslated", "BackCoverStatusIndex"},
+      {"websitetopsection", "TranslatedWebsite", "RVTranslated", "TopStatusIndex"},
   };
   return parts;
 }
@@ -71,6 +75,37 @@ QByteArray ReadStored(rv::TXMLTag* tag, bool bare, bool repairBullets = false) {
   }
   return stored;
 }
+
+// What a reader of a stored document sees: its words in paragraphs, each
+// run with its font, and its pictures, tables and other items by kind. A
+// document that comes back from a translator's file with the same signature
+// was not changed there, however its styles are numbered and stored.
+QString DocumentSignature(const QByteArray& stored) {
+  rv::TRichViewEdit work;
+  if (!LoadPageDocument(work, stored)) work.Clear();
+  const rv::TRVStyle& style = *work.Style();
+  QString signature;
+  work.RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+    const rv::TCustomRVItemInfo* item = d->GetItem(i);
+    if (d->IsParaStart(i) && !signature.isEmpty()) signature += u'\n';
+    if (!item->IsText()) {
+      signature += QStringLiteral("<%1>").arg(int(item->Kind()));
+      return true;
+    }
+    const QString text = d->GetItemText(i);
+    if (text.isEmpty()) return true;
+    const int no = d->GetItemStyle(i);
+    if (no >= 0 && no < style.TextStyles.size()) {
+      const rv::TFontInfo& font = style.TextStyles[no];
+      signature += QStringLiteral("{%1 %2 %3 %4 %5}").arg(font.FontName).arg(font.Size).arg(int(font.Style)).arg(qint64(font.Color)).arg(qint64(font.BackColor));
+    }
+    signature += text;
+    return true;
+  });
+  return signature.trimmed();
+}
+
+bool SameDocument(const QByteArray& a, const QByteArray& b) { return DocumentSignature(a) == DocumentSignature(b); }
 
 rv::TXMLTag* Root(rv::TXMLTree& tree, const TTrXmlScope& scope) {
   rv::TXMLTag* root = tree.Items.AddTag(kRoot, &tree, &tree);
@@ -143,9 +178,16 @@ TTrXmlDocResult ImportTrDocFromXml(Tdm& dm, const TTrXmlScope& scope, const QStr
     rows.Begin();
     for (const auto& [part, stored] : taken) {
       const QString table = QString::fromLatin1(part->table);
-      rows.Language().Exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=(SELECT rowid FROM %1 WHERE TrLanguage=? LIMIT 1)")
-                               .arg(table, QString::fromLatin1(part->field)),
+      const QString firstRow = QStringLiteral("rowid=(SELECT rowid FROM %1 WHERE TrLanguage=? LIMIT 1)").arg(table);
+      const QVariantHash now = rows.First(rows.Language(), table, {QString::fromLatin1(part->field)}, scope.language);
+      const bool changed = !SameDocument(now.value(QString::fromLatin1(part->field)).toByteArray(), stored);
+      rows.Language().Exec(QStringLiteral("UPDATE %1 SET %2=? WHERE ").arg(table, QString::fromLatin1(part->field)) + firstRow,
                            {stored, scope.language});
+      // A part the translator changed is translated in part; an untouched one keeps its status.
+      if (changed)
+        rows.Language().Exec(QStringLiteral("UPDATE %1 SET %2=1 WHERE COALESCE(%2,0)=0 AND ").arg(table, QString::fromLatin1(part->status)) +
+                                 firstRow,
+                             {scope.language});
     }
     rows.Commit();
     return true;
@@ -176,18 +218,27 @@ TTrXmlDocResult ImportTrVariablesFromXml(Tdm& dm, const TTrXmlScope& scope, cons
   if (loaded != TTrXmlDocResult::Imported) return loaded;
   const bool ok = Guarded("ImportTrVariablesFromXML", error, [&] {
     TTrRows rows(dm);
-    QList<QPair<QVariant, QByteArray>> taken;
-    rows.Language().Each(QStringLiteral("SELECT ID FROM TranslatedVariables WHERE TrLanguage=? ORDER BY ID"), {scope.language},
-                         [&](const QVariantHash& row) {
+    struct TTaken {
+      QVariant id;
+      QByteArray stored;
+      bool changed;
+    };
+    QList<TTaken> taken;
+    rows.Language().Each(QStringLiteral("SELECT ID, ReplaceWithTranslated FROM TranslatedVariables WHERE TrLanguage=? ORDER BY ID"),
+                         {scope.language}, [&](const QVariantHash& row) {
                            rv::TXMLTag* tag = root->Items.FindTagByName(QStringLiteral("variable") + row.value(QStringLiteral("ID")).toString());
-                           if (tag) taken.append({row.value(QStringLiteral("ID")), ReadStored(tag, true)});
+                           if (!tag) return;
+                           const QByteArray stored = ReadStored(tag, true);
+                           taken.append({row.value(QStringLiteral("ID")), stored,
+                                         !SameDocument(row.value(QStringLiteral("ReplaceWithTranslated")).toByteArray(), stored)});
                          });
     rows.Begin();
-    for (const auto& [id, stored] : taken)
+    // A variable the translator left as it was keeps its status.
+    for (const TTaken& t : taken)
       rows.Language().Exec(QStringLiteral("UPDATE TranslatedVariables SET ReplaceWithTranslated=?, "
-                                          "StatusIndex=CASE WHEN COALESCE(StatusIndex,0)=0 THEN 1 ELSE StatusIndex END "
+                                          "StatusIndex=CASE WHEN ? AND COALESCE(StatusIndex,0)=0 THEN 1 ELSE StatusIndex END "
                                           "WHERE TrLanguage=? AND ID=?"),
-                           {stored, scope.language, id});
+                           {t.stored, t.changed ? 1 : 0, scope.language, t.id});
     rows.Recount(scope.language, QStringLiteral("TranslatedVariables"), QStringLiteral("V"));
     rows.Commit();
     return true;
@@ -312,9 +363,16 @@ int ImportTrPageFiles(Tdm& dm, const TTrXmlScope& scope, const QString& folder, 
           continue;
         }
         const QVariant id = page.value(QStringLiteral("ID"));
+        // A page the translator left as it was keeps its status.
+        bool changed = false;
+        const QList<QVariantHash> now = rows.Language().Table(
+            QStringLiteral("SELECT * FROM %1 WHERE TrLanguage=? AND ID=?").arg(table), {scope.language, id});
+        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
+          changed = changed || now.isEmpty() || !SameDocument(now.first().value(it.key()).toByteArray(), it.value().toByteArray());
         rows.Language().Update(table, sets, QStringLiteral("TrLanguage=? AND ID=?"), {scope.language, id});
-        rows.Language().Exec(QStringLiteral("UPDATE %1 SET StatusIndex=1 WHERE TrLanguage=? AND ID=? AND COALESCE(StatusIndex,0)=0").arg(table),
-                             {scope.language, id});
+        if (changed)
+          rows.Language().Exec(QStringLiteral("UPDATE %1 SET StatusIndex=1 WHERE TrLanguage=? AND ID=? AND COALESCE(StatusIndex,0)=0").arg(table),
+                               {scope.language, id});
         log.append({QStringLiteral("Successfully Imported - ") + name, false});
         ++imported;
       }

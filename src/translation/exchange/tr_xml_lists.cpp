@@ -363,8 +363,8 @@ TTrXmlImport ImportGeneralSettingsFromXml(Tdm& dm, const TTrXmlScope& scope, con
     TSqlRunner& tr = rows.Language();
     const QString& language = scope.language;
     // Help windows: a row whose title element is missing is not touched.
-    tr.Each(QStringLiteral("SELECT ID, StatusIndex, TranslatedHJump1Caption, TranslatedHJump2Caption FROM TranslatedWindows "
-                           "WHERE TrLanguage=?"),
+    tr.Each(QStringLiteral("SELECT ID, StatusIndex, TranslatedTitle, TranslatedHJump1Caption, TranslatedHJump2Caption "
+                           "FROM TranslatedWindows WHERE TrLanguage=?"),
             {language}, [&](const QVariantHash& row) {
               const QString id = row.value(QStringLiteral("ID")).toString();
               const auto title = list.Find(QStringLiteral("windowtitle"), id);
@@ -372,7 +372,11 @@ TTrXmlImport ImportGeneralSettingsFromXml(Tdm& dm, const TTrXmlScope& scope, con
               const auto one = list.Find(QStringLiteral("windowbuttonone"), id, title->end);
               const auto two = list.Find(QStringLiteral("windowbuttontwo"), id, one ? one->end : title->end);
               int status = row.value(QStringLiteral("StatusIndex")).toInt();
-              if (status == 0) status = 1;
+              // A window the translator left as it was keeps its status.
+              const bool edited = title->value != row.value(QStringLiteral("TranslatedTitle")).toString() ||
+                                   (one && one->value != row.value(QStringLiteral("TranslatedHJump1Caption")).toString()) ||
+                                   (two && two->value != row.value(QStringLiteral("TranslatedHJump2Caption")).toString());
+              if (status == 0 && edited) status = 1;
               tr.Exec(QStringLiteral("UPDATE TranslatedWindows SET TranslatedTitle=?, TranslatedHJump1Caption=?, "
                                      "TranslatedHJump2Caption=?, StatusIndex=? WHERE TrLanguage=? AND ID=?"),
                       {title->value, one ? QVariant(one->value) : row.value(QStringLiteral("TranslatedHJump1Caption")),
@@ -383,52 +387,76 @@ TTrXmlImport ImportGeneralSettingsFromXml(Tdm& dm, const TTrXmlScope& scope, con
     rows.Recount(language, QStringLiteral("TranslatedWindows"), QStringLiteral("W"));
     // Project titles, on the project's database.
     QVariantHash project;
-    if (const auto v = list.Find(QStringLiteral("projecttitle"))) project.insert(QStringLiteral("TranslatedHelpTitle"), v->value);
-    if (const auto v = list.Find(QStringLiteral("copyright"))) project.insert(QStringLiteral("TranslatedCopyright"), v->value);
+    const QVariantHash current =
+        rows.First(rows.Project(), QStringLiteral("TranslatedProject"),
+                   {QStringLiteral("TranslatedHelpTitle"), QStringLiteral("TranslatedCopyright"), QStringLiteral("HpjCitationTranslated")},
+                   language);
+    // Only what the translator changed moves a status on: an item left as it
+    // was exported keeps the status it has.
+    bool generalChanged = false;
+    const auto takeProject = [&](const char* element, const char* field) {
+      const auto v = list.Find(QString::fromLatin1(element));
+      if (!v) return;
+      project.insert(QString::fromLatin1(field), v->value);
+      generalChanged = generalChanged || v->value != current.value(QString::fromLatin1(field)).toString();
+    };
+    takeProject("projecttitle", "TranslatedHelpTitle");
+    takeProject("copyright", "TranslatedCopyright");
     if (const auto v = list.Find(QStringLiteral("citation"))) {
       // The citation is a document: it is rebuilt from the text only when
       // the text changed, so an unchanged citation keeps its formatting.
-      const QVariantHash current = rows.First(rows.Project(), QStringLiteral("TranslatedProject"), {QStringLiteral("HpjCitationTranslated")}, language);
       const QString text = QString(v->value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       const QString old = DocumentText(current.value(QStringLiteral("HpjCitationTranslated")).toByteArray()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      if (text != old) project.insert(QStringLiteral("HpjCitationTranslated"), text.isEmpty() ? QByteArray() : TextDocument(text));
+      if (text != old) {
+        project.insert(QStringLiteral("HpjCitationTranslated"), text.isEmpty() ? QByteArray() : TextDocument(text));
+        generalChanged = true;
+      }
     }
     rows.Project().Update(QStringLiteral("TranslatedProject"), project, QStringLiteral("TrLanguage=?"), {language});
     rows.EnsureStatusRow(language);
-    tr.Exec(QStringLiteral("UPDATE TranslatedStatus SET GeneralTitles=1 WHERE TrLanguage=? AND COALESCE(GeneralTitles,0)=0"), {language});
-    // Documentation: zero statuses rise to 1, then the titles, each searched on from the previous one.
-    QString raise;
-    for (const char* field : {"MiscStatusIndex", "HeaderStatusIndex", "FooterStatusIndex", "FrontCoverStatusIndex", "ForewordStatusIndex",
-                              "AppendixStatusIndex", "BackCoverStatusIndex", "PDFStatusIndex"})
-      raise += QStringLiteral("%1=CASE WHEN COALESCE(%1,0)=0 THEN 1 ELSE %1 END,").arg(QString::fromLatin1(field));
-    raise.chop(1);
+    if (generalChanged)
+      tr.Exec(QStringLiteral("UPDATE TranslatedStatus SET GeneralTitles=1 WHERE TrLanguage=? AND COALESCE(GeneralTitles,0)=0"), {language});
+    // Documentation and web-site titles, each searched on from the previous
+    // one; a zero status rises to 1 when a title it covers changed (the
+    // documents of those tabs move their own statuses, ImportTrDocFromXml).
     const QString firstRow = QStringLiteral("rowid=(SELECT rowid FROM %1 WHERE TrLanguage=? LIMIT 1)");
-    tr.Exec(QStringLiteral("UPDATE TranslatedDocumentation SET ") + raise + QStringLiteral(" WHERE ") + firstRow.arg(QStringLiteral("TranslatedDocumentation")),
-            {language});
-    QVariantHash doc;
     qsizetype from = 0;
-    const auto take = [&](QVariantHash& sets, const char* element, const char* field, bool onward) {
+    const auto take = [&](QVariantHash& sets, const QVariantHash& now, bool& changed, const char* element, const char* field, bool onward) {
       const auto v = list.Find(QString::fromLatin1(element), {}, onward ? from : 0);
       if (!v) return;
       sets.insert(QString::fromLatin1(field), v->value);
+      changed = changed || v->value != now.value(QString::fromLatin1(field)).toString();
       from = v->end;
     };
-    take(doc, "toctitle", "TOCTitleTranslated", false);
-    take(doc, "indextitle", "KTitleTranslated", true);
-    take(doc, "pdftitle", "PDFTitleTranslated", true);
-    take(doc, "pdfsubject", "PDFSubjectTranslated", true);
-    take(doc, "pdfkeywords", "PDFKeywordsTranslated", true);
+    const auto raise = [&](const char* table, const char* status, bool changed) {
+      if (!changed) return;
+      tr.Exec(QStringLiteral("UPDATE %1 SET %2=1 WHERE COALESCE(%2,0)=0 AND ").arg(QString::fromLatin1(table), QString::fromLatin1(status)) +
+                  firstRow.arg(QString::fromLatin1(table)),
+              {language});
+    };
+    const QVariantHash docNow = rows.First(tr, QStringLiteral("TranslatedDocumentation"),
+                                           {QStringLiteral("TOCTitleTranslated"), QStringLiteral("KTitleTranslated"),
+                                            QStringLiteral("PDFTitleTranslated"), QStringLiteral("PDFSubjectTranslated"),
+                                            QStringLiteral("PDFKeywordsTranslated")},
+                                           language);
+    QVariantHash doc;
+    bool titlesChanged = false, pdfChanged = false;
+    take(doc, docNow, titlesChanged, "toctitle", "TOCTitleTranslated", false);
+    take(doc, docNow, titlesChanged, "indextitle", "KTitleTranslated", true);
+    take(doc, docNow, pdfChanged, "pdftitle", "PDFTitleTranslated", true);
+    take(doc, docNow, pdfChanged, "pdfsubject", "PDFSubjectTranslated", true);
+    take(doc, docNow, pdfChanged, "pdfkeywords", "PDFKeywordsTranslated", true);
     tr.Update(QStringLiteral("TranslatedDocumentation"), doc, firstRow.arg(QStringLiteral("TranslatedDocumentation")), {language});
+    raise("TranslatedDocumentation", "MiscStatusIndex", titlesChanged);
+    raise("TranslatedDocumentation", "PDFStatusIndex", pdfChanged);
+    const QVariantHash webNow = rows.First(tr, QStringLiteral("TranslatedWebsite"),
+                                           {QStringLiteral("TitleTextTranslated"), QStringLiteral("CopyrightTextTranslated")}, language);
     QVariantHash web;
-    take(web, "websitetoctitle", "TitleTextTranslated", true);
-    take(web, "websitecopyright", "CopyrightTextTranslated", true);
-    web.insert(QStringLiteral("MiscStatusIndex"), 1);
-    web.insert(QStringLiteral("TopStatusIndex"), 1);
-    // Only zero statuses rise: keep the others as they are.
-    const QVariantHash webNow = rows.First(tr, QStringLiteral("TranslatedWebsite"), {QStringLiteral("MiscStatusIndex"), QStringLiteral("TopStatusIndex")}, language);
-    for (const char* field : {"MiscStatusIndex", "TopStatusIndex"})
-      if (webNow.value(QString::fromLatin1(field)).toInt() != 0) web.remove(QString::fromLatin1(field));
+    bool webChanged = false;
+    take(web, webNow, webChanged, "websitetoctitle", "TitleTextTranslated", true);
+    take(web, webNow, webChanged, "websitecopyright", "CopyrightTextTranslated", true);
     tr.Update(QStringLiteral("TranslatedWebsite"), web, firstRow.arg(QStringLiteral("TranslatedWebsite")), {language});
+    raise("TranslatedWebsite", "MiscStatusIndex", webChanged);
     return changed + 1;
   });
 }

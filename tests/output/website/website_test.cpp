@@ -148,8 +148,16 @@ TEST_F(WebsiteTest, ChecksRefuseBeforeAnyFileIsWritten) {
     EXPECT_FALSE(Compile());
     EXPECT_FALSE(QFileInfo::exists(site));
   }
-  // A home page of another name beside a page "index" is accepted.
+  // The warning names the page's context string as the project stores it.
   plIni.DirTemplates = QStringLiteral(ZERUZI_TEMPLATES_DIR);
+  session->Controls.SetText(u"fldWebsiteHomePage"_s, u"index.html"_s);
+  module->db->Execute(u"UPDATE Topics SET ContextString = 'inDex' WHERE ID = 5"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_HOME_PAGE_NOT_UNIQUE"_s, Ok());
+  EXPECT_FALSE(Compile());
+  ASSERT_FALSE(dialogs->Shown().empty());
+  EXPECT_TRUE(dialogs->Shown().back().request.text.contains(u"\"inDex\""_s)) << dialogs->Shown().back().request.text.toStdString();
+  EXPECT_TRUE(error.contains(u"\"inDex.html\""_s)) << error.toStdString();
+  // A home page of another name beside a page "index" is accepted.
   session->Controls.SetText(u"fldWebsiteHomePage"_s, u"Index2.html"_s);
   EXPECT_TRUE(Compile()) << error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(Site(u"Index2.html"_s)));

@@ -373,5 +373,137 @@ TEST_F(TrImportWindow, XmlFromAZipIsTakenAfterABackupAndAFailedBackupStopsIt) {
   InstallShellLauncher(nullptr);
 }
 
+// A translator's set brought back through Import from Translator > Import
+// an XML Translation from a folder: an item the translator left as it was
+// keeps its status, one the translator changed is translated in part, and
+// a zip holding only the two files the translator changed is refused with
+// the name of the file it lacks.
+TEST_F(TrImportWindow, AnXmlSetMovesOnlyTheStatusesOfWhatTheTranslatorChanged) {
+  OpenWithLanguage();
+  InstallTopicRtfWriter();
+  auto shell = std::make_shared<RecordingShell>();
+  InstallShellLauncher(shell);
+  // Every status of the language, item by item, as the Translations tabs show them.
+  const auto Statuses = [&](const QString& trDb, const QString& language) {
+  QStringList parts;
+  for (const char* table : {"TranslatedTopics", "TranslatedPopups", "TranslatedVariables", "TranslatedWindows", "TranslatedKeys"})
+    parts << QString::fromLatin1(table) + u": "_s +
+                 ScalarIn(trDb,
+                                          u"SELECT group_concat(ID || '=' || COALESCE(StatusIndex, 0), ' ') FROM "
+                                          u"(SELECT * FROM %1 WHERE TrLanguage = ? ORDER BY ID)"_s.arg(QString::fromLatin1(table)),
+                                          {language})
+                     .toString();
+  parts << u"Documentation: "_s +
+               ScalarIn(trDb,
+                                        u"SELECT COALESCE(MiscStatusIndex,0) || COALESCE(HeaderStatusIndex,0) || COALESCE(FooterStatusIndex,0) || "
+                                        u"COALESCE(FrontCoverStatusIndex,0) || COALESCE(ForewordStatusIndex,0) || COALESCE(AppendixStatusIndex,0) || "
+                                        u"COALESCE(BackCoverStatusIndex,0) || COALESCE(PDFStatusIndex,0) FROM TranslatedDocumentation WHERE TrLanguage = ?"_s,
+                                        {language})
+                   .toString();
+  parts << u"Website: "_s +
+               ScalarIn(trDb, u"SELECT COALESCE(MiscStatusIndex,0) || COALESCE(TopStatusIndex,0) FROM TranslatedWebsite WHERE TrLanguage = ?"_s,
+                                        {language})
+                   .toString();
+  parts << u"General: "_s +
+               ScalarIn(trDb, u"SELECT COALESCE(GeneralTitles, 0) FROM TranslatedStatus WHERE TrLanguage = ?"_s, {language}).toString();
+  return parts.join(u'\n');
+};
+  const QString trDb = dm->dbTr->DatabasePath();
+  ASSERT_GT(ScalarIn(trDb, u"SELECT COUNT(*) FROM TranslatedPopups WHERE TrLanguage = ?"_s, {language}).toInt(), 0);
+  TTrXmlExportRequest request;
+  request.scope = TrXmlScope(*dm, language);
+  request.folder = tmp.path() + u"/handover"_s;
+  request.zip = false;
+  const TTrXmlExportResult written = ExportTranslationToXml(*dm, request);
+  ASSERT_EQ(written.outcome, TTrXmlExportResult::Outcome::Exported) << written.message.toStdString();
+  const QString before = Statuses(trDb, language);
+
+  const auto importFolder = [&](const QString& folder) {
+    dialogs->ExpectForm(u"TfrmTrImport"_s, [&](QDialog& form) {
+      auto* xml = form.findChild<QCheckBox*>(u"xbxImportXml"_s);
+      if (!xml->isChecked()) QTest::mouseClick(xml, Qt::LeftButton, {}, QPoint(4, xml->height() / 2));
+      QTest::mouseClick(form.findChild<QRadioButton*>(u"xbxXML"_s), Qt::LeftButton, {}, QPoint(4, 4));
+      auto* field = form.findChild<QLineEdit*>(u"fldXmlFolder"_s);
+      field->selectAll();
+      QTest::keyClicks(field, folder);
+      QTest::mouseClick(form.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+      return form.result();
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
+    Item("mnuImportFromTranslator")->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  };
+
+  // The set as it went out: nothing moves.
+  importFolder(request.folder);
+  EXPECT_EQ(Statuses(trDb, language).toStdString(), before.toStdString());
+
+  // The translator typed the help title: the General tab moves, nothing else.
+  const QString settingsName = TrXmlSectionFileName(request.scope, u"IDS_PROJECT_SETTINGS"_s);
+  QFile settings(request.folder + u'/' + settingsName);
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << settings.fileName().toStdString();
+  QString text = QString::fromUtf8(settings.readAll());
+  settings.close();
+  static const QRegularExpression title(u"(<projecttitle[^>]*>)[^<]*(</projecttitle>)"_s);
+  ASSERT_TRUE(title.match(text).hasMatch()) << text.toStdString();
+  text.replace(title, u"\\1Guida di prova\\2"_s);
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  settings.write(text.toUtf8());
+  settings.close();
+  importFolder(request.folder);
+  QString expected = before;
+  expected.replace(QRegularExpression(u"General: 0$"_s), u"General: 1"_s);
+  EXPECT_EQ(Statuses(trDb, language).toStdString(), expected.toStdString());
+  EXPECT_EQ(ScalarIn(dm->db->DatabasePath(), u"SELECT TranslatedHelpTitle FROM TranslatedProject WHERE TrLanguage = ?"_s, {language}).toString(),
+            u"Guida di prova"_s);
+
+  // The translator rewrote the popup's words: the popup moves to translated
+  // in part, nothing else does.
+  const QStringList popups = QDir(request.folder).entryList(QDir::Files).filter(QRegularExpression(u"^\\[Popup\\] "_s));
+  ASSERT_EQ(popups.size(), 1) << QDir(request.folder).entryList(QDir::Files).join(u", "_s).toStdString();
+  QFile popup(request.folder + u'/' + popups.first());
+  ASSERT_TRUE(popup.open(QIODevice::ReadOnly));
+  QString page = QString::fromUtf8(popup.readAll());
+  popup.close();
+  static const QRegularExpression words(u"(<helptextscroll.*?>[^<]*?)([A-Za-z][^<>]{3,}?)(<)"_s,
+                                        QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch run = words.match(page);
+  ASSERT_TRUE(run.hasMatch()) << page.toStdString();
+  page.replace(run.capturedStart(2), run.capturedLength(2), u"Testo del traduttore"_s);
+  ASSERT_TRUE(popup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  popup.write(page.toUtf8());
+  popup.close();
+  importFolder(request.folder);
+  expected.replace(QRegularExpression(u"TranslatedPopups: (\\d+)=0"_s), u"TranslatedPopups: \\1=1"_s);
+  EXPECT_EQ(Statuses(trDb, language).toStdString(), expected.toStdString());
+
+  // Only two page files come back: the file the set lacks is named.
+  QStringList pages = QDir(request.folder).entryList({u"*.xml"_s}, QDir::Files);
+  pages.removeAll(settingsName);
+  pages = pages.filter(QRegularExpression(u"^\\[(Popup|Topic)\\] "_s));
+  ASSERT_GE(pages.size(), 2);
+  TZipBuildSpec zip;
+  for (const QString& page : pages.mid(0, 2)) zip.namedMembers.append({page, request.folder + u'/' + page});
+  zip.archivePath = tmp.path() + u"/two.zip"_s;
+  ASSERT_TRUE(BuildZip(zip));
+  dialogs->ExpectForm(u"TfrmTrImport"_s, [&](QDialog& form) {
+    QTest::mouseClick(form.findChild<QRadioButton*>(u"xbxTQTM"_s), Qt::LeftButton, {}, QPoint(4, 4));
+    auto* field = form.findChild<QLineEdit*>(u"fldXmlZipFile"_s);
+    field->selectAll();
+    QTest::keyClicks(field, zip.archivePath);
+    QTest::mouseClick(form.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    return int(mrCancel);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"do not hold"_s, Ok());
+  Item("mnuImportFromTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QString said;
+  for (const auto& record : dialogs->Shown())
+    if (record.request.text.contains(u"do not hold"_s)) said = record.request.text;
+  EXPECT_TRUE(said.contains(u"\""_s + settingsName + u"\""_s)) << said.toStdString();
+  EXPECT_EQ(Statuses(trDb, language).toStdString(), expected.toStdString());
+  InstallShellLauncher(nullptr);
+}
+
 }  // namespace
 }  // namespace zeruzi::test

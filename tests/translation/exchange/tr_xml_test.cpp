@@ -193,17 +193,19 @@ TEST_F(TrXml, TheWholeSetWrittenAndReadBackChangesOnlyTheStatusesTheImportRaises
               u"Bienvenue & <b> <contentsentry id=\"%1\">Pirate"_s.arg(printing));
     EXPECT_EQ(Scalar(u"SELECT TranslatedTitle FROM TranslatedTopics WHERE ID=?"_s, {printing}).toString(), u"Imprimer"_s);
     EXPECT_EQ(Scalar(u"SELECT TranslatedString FROM TranslatedStrings WHERE ID=5"_s).toString(), u"Bien &amp; <ok>"_s);
-    // The raised statuses: red rows that differ from their original, pages, variables, windows.
+    // The raised statuses: red rows that differ from their original. Pages,
+    // variables, windows and the general titles came back as they went out,
+    // so they keep their statuses.
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedTopics WHERE ID=%1"_s.arg(welcome)), 1);
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedTopics WHERE ID=%1"_s.arg(printing)), 2);
-    EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedPopups WHERE ID=31"_s), 1);
+    EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedPopups WHERE ID=31"_s), 0);
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedKeys WHERE ID=1"_s), 2);
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedKeys WHERE ID=12"_s), 1);
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedStrings WHERE ID=5"_s), 2);
     EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedStrings WHERE ID=6"_s), 0);  // equal to its original
-    EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedVariables WHERE ID=4"_s), 1);
-    EXPECT_EQ(Count(u"SELECT MIN(StatusIndex) FROM TranslatedWindows WHERE TrLanguage='French'"_s), 1);
-    EXPECT_EQ(Count(u"SELECT GeneralTitles FROM TranslatedStatus WHERE TrLanguage='French'"_s), 1);
+    EXPECT_EQ(Count(u"SELECT StatusIndex FROM TranslatedVariables WHERE ID=4"_s), 0);
+    EXPECT_EQ(Count(u"SELECT MIN(StatusIndex) FROM TranslatedWindows WHERE TrLanguage='French'"_s), 0);
+    EXPECT_EQ(Count(u"SELECT GeneralTitles FROM TranslatedStatus WHERE TrLanguage='French'"_s), 0);
     // Every counter is a fresh count of its section.
     const struct {
       const char* table;

@@ -289,8 +289,11 @@ void TfrmTrImport::ImportXml() {
       Warn(QStringLiteral("IDS_FILE_DOES_NOT_EXIST"), result.argument);
       return;
     case Outcome::NoSettingsFile:
-      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), GetUIText(QStringLiteral("IDS_IMPORT_FILE_NOT_FOUND2")) + u' ' + result.argument, {},
-                           MB_OK | MB_ICONWARNING);
+      // The file the translator's set lacks, by the name the set gives it.
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
+                           GetUIText(QStringLiteral("IDS_IMPORT_FILE_NOT_FOUND2")) + u' ' +
+                               GetUIText(QStringLiteral("IDS_IMPORT_XML_SET_LACKS_SETTINGS")),
+                           QFileInfo(result.argument).fileName(), MB_OK | MB_ICONWARNING);
       return;
     case Outcome::BackupFailed:
     case Outcome::Failed:
