@@ -36,14 +36,22 @@ QByteArray Digest(const QString& path) {
   return hash.result();
 }
 
+// An empty or relative folder would be the program's working folder, which
+// holds no lists of the author's: nothing is listed, written or removed there.
+bool UsableFolder(const QString& folder) {
+  return !folder.trimmed().isEmpty() && QFileInfo(folder.trimmed()).isAbsolute();
+}
+
 }  // namespace
 
 QString StatusListPath(const QString& folder, const QString& name) {
+  if (!UsableFolder(folder)) return {};
   return QDir(folder).filePath(name + QStringLiteral(".txt"));
 }
 
 QStringList StatusListNames(const QString& folder) {
   QStringList names;
+  if (!UsableFolder(folder)) return names;
   for (const QString& file : QDir(folder).entryList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files)) {
     if (file.startsWith(QLatin1Char('.'))) continue;
     const QString name = file.size() > 4 ? file.left(file.size() - 4) : file;
@@ -183,6 +191,10 @@ bool DeleteStatusList(const QString& folder, const QString& name) {
 
 QString TakePictureIntoFolder(const QString& folder, const QString& source, QString& error) {
   const QFileInfo info(source);
+  if (!UsableFolder(folder)) {
+    error = QStringLiteral("Please choose the status images folder first.");
+    return {};
+  }
   if (QDir(info.absolutePath()) == QDir(folder)) return info.fileName();
   const QByteArray digest = Digest(source);
   QString name = info.fileName();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "app/ini_helpers.h"
@@ -54,6 +55,29 @@ TEST_F(StatusLists, ANewListIsTheEightLineFile) {
   EXPECT_EQ(StatusListNames(folder), QStringList{u"Review"_s});
   for (const QString& unsafe : {u"..\\x"_s, u"a/b"_s, u"c:d"_s, u".."_s})
     EXPECT_FALSE(CreateStatusList(folder, unsafe, error)) << unsafe.toStdString();
+}
+
+// An empty folder field is no folder: the working folder's text files are not
+// offered as lists, and nothing is made, renamed or removed there.
+TEST_F(StatusLists, AnEmptyFolderIsNotTheWorkingFolder) {
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+  QFile stray(u"notes.txt"_s);
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write("the author's own notes\n");
+  stray.close();
+  QString error;
+  for (const QString& empty : {QString(), u"  "_s, u"."_s}) {
+    SCOPED_TRACE(empty.toStdString());
+    EXPECT_EQ(StatusListNames(empty), QStringList());
+    EXPECT_FALSE(CreateStatusList(empty, u"Review"_s, error));
+    EXPECT_FALSE(RenameStatusList(empty, u"notes"_s, u"renamed"_s, error));
+    EXPECT_FALSE(DeleteStatusList(empty, u"notes"_s));
+    EXPECT_TRUE(TakePictureIntoFolder(empty, QDir(folder).filePath(u"red.bmp"_s), error).isEmpty());
+  }
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath(u"notes.txt"_s)));
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"Review.txt"_s)));
 }
 
 TEST_F(StatusLists, ASaveWritesEveryRowInPlace) {
