@@ -966,7 +966,7 @@ TEST_F(FormatDialogsTest, ParagraphIndentsStayClearOfTheBorder) {
 // the next dialog; the rest stay English.
 TEST_F(FormatDialogsTest, DialogTextsFollowTheUILanguagesTable) {
   auto saved = std::move(SL_UI_TEXTS);
-  SL_UI_TEXTS = std::make_unique<QStringList>(
+  SL_UI_TEXTS = std::make_unique<TUITextTable>(
       QStringList{u"IDS_OK=OK"_s, u"IDS_RV_311=Schriftart"_s, u"IDS_RV_209=Abbrechen"_s, u"IDS_RV_x=broken"_s,
                   u"IDS_RV_312="_s});
   {
@@ -975,7 +975,7 @@ TEST_F(FormatDialogsTest, DialogTextsFollowTheUILanguagesTable) {
     EXPECT_EQ(form.btnCancel->text(), u"Abbrechen"_s);
     EXPECT_EQ(form.btnOk->text(), u"OK"_s) << "not translated: English";
   }
-  SL_UI_TEXTS = std::make_unique<QStringList>(QStringList{u"IDS_OK=OK"_s});
+  SL_UI_TEXTS = std::make_unique<TUITextTable>(QStringList{u"IDS_OK=OK"_s});
   {
     TfrmRVFont form;
     EXPECT_EQ(form.windowTitle(), u"Font"_s) << "back to English with the next dialog";
