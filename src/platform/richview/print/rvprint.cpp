@@ -171,10 +171,11 @@ int TRVPrint::FormatPagesUpTo(int pageNo) {
     else layout->hitTest(QPointF(0, (double(pageNo) + 1) * pageHeight), Qt::FuzzyHit);
   };
   layOut();
-  if (FLazy) {
-    // The tables the layout has reached, fitted as a whole layout fits them.
+  // The tables the layout has reached, fitted as a whole layout fits them;
+  // fitted, they are shorter, and the layout reaches further.
+  for (bool changed = FLazy; changed;) {
+    changed = false;
     const QList<QTextFrame*> frames = FBody.Doc->rootFrame()->childFrames();
-    bool changed = false;
     for (; FNextFrame < frames.size(); ++FNextFrame) {
       auto* table = qobject_cast<QTextTable*>(frames[FNextFrame]);
       if (!table) continue;
