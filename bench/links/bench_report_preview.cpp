@@ -4,8 +4,8 @@
 // of zeruzi-make-project --rich --doc-size 2000 (default 1,000 and 4,000
 // pages), from the analysis to the first page of the report shown: the
 // analysis and the report file, then what the preview does (the report read,
-// laid out in pages, the first page drawn). Prints each step and the peak
-// memory; with --png, the first page drawn is kept there as
+// laid out as far as its first pages, the first page drawn), then the time
+// until all its pages are laid out. Prints each step and the peak memory; with --png, the first page drawn is kept there as
 // report-<pages>.png for a look. Targets: shown within 3 s at 1,000 pages and 10 s at 4,000, under
 // 400 MB.
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "app/globals.h"
 #include "app/plini.h"
@@ -70,9 +71,11 @@ bool ShowReport(int pages, const QString& pngFolder) {
   file.close();
   document.Format();
   const qint64 read = timer.elapsed();
+  const long peakRead = PeakMegabytes();
   rv::TRVPrint print;
   print.AssignSource(&document);
-  const int reportPages = print.FormatPages();
+  // What the preview does: the first pages laid out, the rest as they are asked for.
+  const int reportPages = print.StartFormatting();
   const qint64 laidOut = timer.elapsed();
   QImage page(794, 1123, QImage::Format_RGB32);
   page.fill(Qt::white);
@@ -82,10 +85,16 @@ bool ShowReport(int pages, const QString& pngFolder) {
   }
   const qint64 shown = timer.elapsed();
   if (!pngFolder.isEmpty()) page.save(pngFolder + QStringLiteral("/report-%1.png").arg(pages));
-  std::printf("%d pages: analysis %lld ms, report written %lld ms, read %lld ms, %d report pages laid out %lld ms, "
-              "first page drawn %lld ms: shown after %lld ms, processor %lld ms (peak memory %ld MB)\n",
-              pages, analysed, written - analysed, read - written, reportPages, laidOut - read, shown - laidOut, shown,
-              CpuMs() - cpuBefore, PeakMegabytes());
+  const long long cpuShown = CpuMs() - cpuBefore;
+  const long peakShown = PeakMegabytes();
+  // The rest, as the preview lays it out after the first page is shown.
+  const int allPages = print.FormatPagesUpTo(std::numeric_limits<int>::max());
+  const qint64 complete = timer.elapsed();
+  std::printf("%d pages: analysis %lld ms, report written %lld ms, read %lld ms (peak memory %ld MB), first %d report pages laid out %lld ms, "
+              "first page drawn %lld ms: shown after %lld ms, processor %lld ms (peak memory %ld MB); "
+              "all %d report pages laid out after %lld ms (peak memory %ld MB)\n",
+              pages, analysed, written - analysed, read - written, peakRead, reportPages, laidOut - read, shown - laidOut, shown,
+              cpuShown, peakShown, allPages, complete, PeakMegabytes());
   std::fflush(stdout);
   module.CloseProjectDatabase();
   dm = nullptr;

@@ -119,7 +119,8 @@ bool TfrmMain::PreviewReport(const QString& fileName) {
     }
     file.close();
     document.Format();
-    if (FormatPanel->Dialogs->PreviewPageCount(document, FormatPanel->PrintComponent) <= 0) return false;
+    // Not laid out in pages here: the preview lays out what it shows.
+    if (document.RVData()->ItemCount() == 0) return false;
     // Save keeps the report under a name and in a folder the author chooses.
     const auto save = [this, fileName](QWidget* owner) {
       TDialogRequest request;

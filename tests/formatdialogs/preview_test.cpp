@@ -7,6 +7,7 @@
 // empty; Print goes through the print dialog to a PDF-file printer, and
 // pdftotext finds the document's text and "1 of 3" in the file.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,39 @@ TEST_F(PreviewTest, ThreePagesPreviewedSetUpAndPrintedToPdf) {
   EXPECT_TRUE(text.contains(u"Paragraph 150 of the printed page."_s));
   EXPECT_TRUE(text.contains(u"1 of 3"_s)) << text.toStdString();
   EXPECT_TRUE(text.contains(u"3 of 3"_s));
+}
+
+// A long report shows its first page before the rest is laid out; the page
+// count grows to the whole while the preview is open, the last page button
+// goes to the end, and Print prints every page.
+TEST_F(PreviewTest, ALongReportShowsAtOnceAndCountsItsPagesWhileOpen) {
+  TRichViewEdit report;
+  for (int i = 1; i <= 1500; ++i) report.RVData()->AddNL(u"Report line %1 of the long report."_s.arg(i), 0, 0);
+  report.Format();
+  TRVPrint whole;
+  whole.AssignSource(&report);
+  const int pages = whole.FormatPages();
+  ASSERT_GT(pages, 20);
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmRVPreview&>(d);
+    EXPECT_LT(form.rvpp->PageCount(), pages) << "the whole report was laid out before it showed";
+    EXPECT_EQ(form.txtPageNo->text(), u"1"_s);
+    for (int i = 0; i < 10000 && form.rvpp->PageCount() < pages; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(form.rvpp->PageCount(), pages);
+    EXPECT_EQ(form.Label2->text(), u"of %1"_s.arg(pages));
+    form.SpeedButton1->click();
+    form.SpeedButton4->click();
+    EXPECT_EQ(form.rvpp->PageNo(), pages);
+    EXPECT_EQ(form.txtPageNo->text(), QString::number(pages));
+    form.sbPrint->click();
+    return form.result();
+  });
+  EXPECT_TRUE(formatDialogs.ReportPreviewDialog(report, &print, QString(), {}));
+  EXPECT_TRUE(dialogs->AllConsumed());
+  EXPECT_EQ(printer->Asked, 1);
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains(u"Report line 1 of the long report."_s)) << text.left(300).toStdString();
+  EXPECT_TRUE(text.contains(u"Report line 1500 of the long report."_s));
 }
 
 TEST_F(PreviewTest, CloseAndCancelPrintNothing) {

@@ -266,7 +266,10 @@ bool TFormatDialogs::ReportPreviewDialog(TCustomRichViewEdit& edit, QObject* pri
                                          const std::function<void(QWidget* owner)>& save) {
   TRVPrint* print = PrintOf(printComponent);
   if (!print) return false;
-  if (print->rv() != &edit || print->PagesCount() == 0) PreviewPageCount(edit, printComponent);
+  // A report may be long: its first page shows at once, and the preview lays
+  // out the rest while it is open.
+  print->AssignSource(&edit);
+  if (print->StartFormatting() == 0) return false;
   TfrmRVPreview dialog(*print, FOwner);
   dialog.OnPageSetup = [this, print] { return PageSetupDialog(print); };
   if (save) dialog.SetSaveAction(saveCaption, save);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,7 +99,9 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
   });
   connect(sbPageSetup, &QToolButton::clicked, this, [this] {
     if (!OnPageSetup || !OnPageSetup()) return;
-    FPrint.FormatPages();
+    FPrint.StartFormatting();
+    FPrint.FormatPagesUpTo(rvpp->PageNo());
+    FLayoutTimer->start();
     rvpp->SetPageNo(std::min(rvpp->PageNo(), std::max(1, FPrint.PagesCount())));
     rvpp->viewport()->update();
     UpdatePageControls();
@@ -117,6 +120,17 @@ TfrmRVPreview::TfrmRVPreview(rv::TRVPrint& print, QWidget* parent) : TfrmRVBase(
   cmb1->installEventFilter(this);
   cmb1->lineEdit()->installEventFilter(this);
   txtPageNo->installEventFilter(this);
+
+  // The pages not laid out yet follow a few at a time while the preview is
+  // open, the page count growing as they come.
+  FLayoutTimer = new QTimer(this);
+  FLayoutTimer->setInterval(0);
+  connect(FLayoutTimer, &QTimer::timeout, this, [this] {
+    if (!FPrint.FormattingComplete()) FPrint.FormatPagesUpTo(FPrint.PagesCount() + 10);
+    if (FPrint.FormattingComplete()) FLayoutTimer->stop();
+    UpdatePageControls();
+  });
+  if (!FPrint.FormattingComplete()) FLayoutTimer->start();
 
   rvpp->SetPageNo(1);
   ShowZoom();

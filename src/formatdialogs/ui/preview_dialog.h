@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace zeruzi::rv {
@@ -58,6 +59,7 @@ class TfrmRVPreview : public TfrmRVBase {
  private:
   void ShowZoom();
   rv::TRVPrint& FPrint;
+  QTimer* FLayoutTimer = nullptr;
   std::function<void(QWidget* owner)> FSave;
 };
 

@@ -211,6 +211,54 @@ TEST_F(RVPrintTest, PreviewNavigatesAndZooms) {
   EXPECT_EQ(shot.pixelColor(page.center().toPoint() + QPoint(0, int(page.height() / 3))), QColor(Qt::white));
 }
 
+// A long document laid out only as far as the pages asked for: the first
+// pages come without the rest, and page by page the first items and the
+// drawn texts are those of the whole layout.
+TEST_F(RVPrintTest, PagesLaidOutAsAskedForAreThoseOfTheWholeLayout) {
+  for (int i = 1; i <= 600; ++i)
+    view.RVData()->AddNL(QStringLiteral("Q%1 a longer paragraph that takes a line of its own on the page").arg(i), 0, 0);
+  view.Format();
+  TRVPrint whole;
+  whole.AssignSource(&view);
+  const int pages = whole.FormatPages();
+  ASSERT_GT(pages, 10);
+  EXPECT_TRUE(whole.FormattingComplete());
+
+  const int first = print.StartFormatting();
+  EXPECT_FALSE(print.FormattingComplete()) << "the whole document was laid out to show its first page";
+  EXPECT_GE(first, 1);
+  EXPECT_LT(first, pages);
+  const QSize size = print.PageSizePixels().toSize();
+  const auto textsOf = [&](TRVPrint& source, int pageNo) {
+    TMetafileCanvas canvas(size);
+    QPainter painter(&canvas);
+    source.DrawPage(pageNo, painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return TextsOf(canvas.TakeMetafile());
+  };
+  for (int p = 1; p <= pages; ++p) {
+    print.FormatPagesUpTo(p);
+    ASSERT_GE(print.PagesCount(), p);
+    int item = -1, wholeItem = -1, offset = 0;
+    ASSERT_TRUE(print.GetFirstItemOnPage(p, item, offset)) << "page " << p;
+    ASSERT_TRUE(whole.GetFirstItemOnPage(p, wholeItem, offset));
+    EXPECT_EQ(item, wholeItem) << "page " << p;
+    EXPECT_EQ(textsOf(print, p), textsOf(whole, p)) << "page " << p;
+  }
+  print.FormatPagesUpTo(pages + 5);
+  EXPECT_TRUE(print.FormattingComplete());
+  EXPECT_EQ(print.PagesCount(), pages);
+
+  // The preview goes to the last page of a layout not yet complete.
+  print.StartFormatting();
+  TRVPrintPreview preview;
+  preview.resize(400, 500);
+  preview.RVPrint = &print;
+  preview.Last();
+  EXPECT_EQ(preview.PageNo(), pages);
+  EXPECT_TRUE(print.FormattingComplete());
+}
+
 TEST(RVPrintXml, PrintSettingsTravelInTheXmlForm) {
   TRichView view;
   view.RVData()->AddNL(QStringLiteral("x"), 0, 0);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <limits>
+
 namespace zeruzi::rv {
 
 namespace {
@@ -31,9 +33,16 @@ void TRVPrintPreview::SetZoomMode(TRVZoomMode mode) {
 }
 
 void TRVPrintPreview::SetPageNo(int pageNo) {
+  // A layout that goes only as far as asked is taken on to the page shown.
+  if (RVPrint && !RVPrint->FormattingComplete() && pageNo > 0) RVPrint->FormatPagesUpTo(pageNo);
   const int count = PageCount();
   FPageNo = count > 0 ? std::clamp(pageNo, 1, count) : 1;
   viewport()->update();
+}
+
+void TRVPrintPreview::Last() {
+  if (RVPrint) RVPrint->FormatPagesUpTo(std::numeric_limits<int>::max());
+  SetPageNo(PageCount());
 }
 
 double TRVPrintPreview::Scale() const {

@@ -28,7 +28,7 @@ class TRVPrintPreview : public QAbstractScrollArea {
   void First() { SetPageNo(1); }
   void Prior() { SetPageNo(FPageNo - 1); }
   void Next() { SetPageNo(FPageNo + 1); }
-  void Last() { SetPageNo(PageCount()); }
+  void Last();
   // The page's rectangle in viewport coordinates at the current zoom.
   QRectF PageRect() const;
 

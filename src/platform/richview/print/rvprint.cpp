@@ -20,6 +20,7 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <limits>
 
 namespace zeruzi::rv {
 
@@ -30,25 +31,34 @@ double MMToPixels(double mm) { return mm * 96.0 / 25.4; }
 // A table laid out wider than the print area would be cut at the margin, its
 // last column lost: its fixed columns become shares of the area in the
 // proportions they asked for. Tables that fit keep their widths.
+bool FitTableToWidth(QAbstractTextDocumentLayout* layout, QTextTable* table, double width) {
+  const QRectF box = layout->frameBoundingRect(table);
+  if (box.right() <= width + 0.5 || box.width() <= 0) return false;
+  QTextTableFormat format = table->format();
+  QList<QTextLength> columns = format.columnWidthConstraints();
+  for (QTextLength& column : columns)
+    if (column.type() == QTextLength::FixedLength)
+      column = QTextLength(QTextLength::PercentageLength, 100.0 * column.rawValue() / box.width());
+  format.setColumnWidthConstraints(columns);
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  table->setFormat(format);
+  return true;
+}
+
 void FitTablesToWidth(QTextDocument& doc, double width) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   bool changed = false;
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
-    const QRectF box = layout->frameBoundingRect(table);
-    if (box.right() <= width + 0.5 || box.width() <= 0) continue;
-    QTextTableFormat format = table->format();
-    QList<QTextLength> columns = format.columnWidthConstraints();
-    for (QTextLength& column : columns)
-      if (column.type() == QTextLength::FixedLength)
-        column = QTextLength(QTextLength::PercentageLength, 100.0 * column.rawValue() / box.width());
-    format.setColumnWidthConstraints(columns);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    table->setFormat(format);
-    changed = true;
+    if (table && FitTableToWidth(layout, table, width)) changed = true;
   }
   if (changed) layout->documentSize();
+}
+
+// Whether the layout has reached a table: its first cell has lines.
+bool TableLaidOut(QTextTable* table) {
+  const QTextBlock block = table->cellAt(0, 0).firstCursorPosition().block();
+  return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
 }
 
 }  // namespace
@@ -62,7 +72,11 @@ void TRVPrint::Clear() {
   FHeaderDoc = {};
   FFooterDoc = {};
   FPageCount = 0;
+  FComplete = false;
   FFirstItem.clear();
+  FStarts.clear();
+  FNextItem = 0;
+  FNextFrame = 0;
 }
 
 void TRVPrint::AssignSource(TCustomRichView* source) {
@@ -87,10 +101,10 @@ QRectF TRVPrint::PrintAreaRect(int pageNo) const {
   return QRectF(left, top, std::max(1.0, page.width() - left - right), std::max(1.0, page.height() - top - bottom));
 }
 
-TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double pageHeight) const {
+TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double pageHeight, bool lazy) const {
   TLaidOut out;
   out.Doc = std::make_unique<QTextDocument>();
-  out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
+  if (!lazy) out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
   out.Doc->setDocumentMargin(0);
   // The page size first: the mirror's edit lays the document out when it
   // ends, and at another width the whole layout would be made twice.
@@ -98,18 +112,40 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
   else out.Doc->setTextWidth(width);
   out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
   out.Mirror->Rebuild();
-  out.Doc->documentLayout()->documentSize();  // lays the document out now
-  FitTablesToWidth(*out.Doc, width);
+  if (!lazy) {
+    out.Doc->documentLayout()->documentSize();  // lays the document out now
+    FitTablesToWidth(*out.Doc, width);
+    return out;
+  }
+  // Lazily, the mirror was built before the document had a layout, so that
+  // the end of its edit laid nothing out. Made now, the layout starts with
+  // its first lines; the page size set again starts it afresh with the
+  // object sizes of the handler. Tables are fitted as the layout reaches them.
+  out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
+  out.Doc->setPageSize(out.Doc->pageSize());
   return out;
 }
 
 int TRVPrint::FormatPages(TRVDisplayOptions) {
+  // Laid out in one go when the mirror's edit ends: a lazy layout taken to
+  // its end costs about twice as much.
+  Begin(false);
+  return FormatPagesUpTo(std::numeric_limits<int>::max());
+}
+
+int TRVPrint::StartFormatting() {
+  Begin(true);
+  return FormatPagesUpTo(1);
+}
+
+void TRVPrint::Begin(bool lazy) {
   Clear();
-  if (!FSource) return 0;
+  FLazy = lazy;
+  if (!FSource) return;
   if (OnFormatting) OnFormatting(this, 0, rvpsStarting);
   FSource->Format();
   const QRectF area = PrintAreaRect(1);
-  FBody = Layout(*FSource, area.width(), area.height());
+  FBody = Layout(*FSource, area.width(), area.height(), lazy);
   FHandler->ControlOf = [this](quint64 serial) -> TRVControl* {
     for (TLaidOut* l : {&FBody, &FHeaderDoc, &FFooterDoc}) {
       TCustomRVData* data = nullptr;
@@ -121,46 +157,84 @@ int TRVPrint::FormatPages(TRVDisplayOptions) {
     }
     return nullptr;
   };
-  if (FHeader) FHeaderDoc = Layout(*FHeader, area.width(), 0);
-  if (FFooter) FFooterDoc = Layout(*FFooter, area.width(), 0);
-  FPageCount = std::max(1, FBody.Doc->pageCount());
-  if (FSource->RVData()->ItemCount() == 0) FPageCount = 0;
+  if (FHeader) FHeaderDoc = Layout(*FHeader, area.width(), 0, false);
+  if (FFooter) FFooterDoc = Layout(*FFooter, area.width(), 0, false);
+}
 
+int TRVPrint::FormatPagesUpTo(int pageNo) {
+  if (!FBody.Doc || FComplete) return FPageCount;
+  const double pageHeight = PrintAreaRect(1).height();
+  QAbstractTextDocumentLayout* layout = FBody.Doc->documentLayout();
+  // Qt lays a document out lazily, as far down as a hit test asks.
+  const auto layOut = [&] {
+    if (pageNo >= std::numeric_limits<int>::max() - 1) layout->documentSize();
+    else layout->hitTest(QPointF(0, (double(pageNo) + 1) * pageHeight), Qt::FuzzyHit);
+  };
+  layOut();
+  // The tables the layout has reached, fitted as a whole layout fits them;
+  // fitted, they are shorter, and the layout reaches further.
+  for (bool changed = FLazy; changed;) {
+    changed = false;
+    const QList<QTextFrame*> frames = FBody.Doc->rootFrame()->childFrames();
+    for (; FNextFrame < frames.size(); ++FNextFrame) {
+      auto* table = qobject_cast<QTextTable*>(frames[FNextFrame]);
+      if (!table) continue;
+      if (!TableLaidOut(table)) break;
+      if (FitTableToWidth(layout, table, PrintAreaRect(1).width())) changed = true;
+    }
+    if (changed) layOut();
+  }
+  const QTextLayout* lastLayout = FBody.Doc->lastBlock().layout();
+  FComplete = lastLayout && lastLayout->lineCount() > 0;
+  const int before = FPageCount;
+  if (FComplete) {
+    FPageCount = std::max(1, FBody.Doc->pageCount());
+    if (FSource->RVData()->ItemCount() == 0) FPageCount = 0;
+  } else {
+    // Laid out past the end of the page after the one asked for, with more to come.
+    FPageCount = std::max(FPageCount, pageNo + 1);
+  }
+  FindPageStarts();
+  if (OnFormatting)
+    for (int p = before; p < FPageCount; ++p) OnFormatting(this, p + 1, rvpsProceeding);
+  if (FComplete && OnFormatting) OnFormatting(this, FPageCount, rvpsFinished);
+  return FPageCount;
+}
+
+void TRVPrint::FindPageStarts() {
   // The page of every top-level paragraph or table: where its first line lies.
-  const double pageHeight = area.height();
-  FFirstItem.assign(size_t(FPageCount), -1);
+  const double pageHeight = PrintAreaRect(1).height();
   TCustomRVData& data = *FSource->RVData();
-  std::vector<std::pair<int, int>> starts;  // (item, page index)
-  for (int i = 0; i < data.ItemCount(); ++i) {
+  for (; FNextItem < data.ItemCount(); ++FNextItem) {
+    const int i = FNextItem;
     if (!data.IsParaStart(i)) continue;
     const int pos = FBody.Mirror->ItemPosition(&data, i);
     const QTextBlock block = FBody.Doc->findBlock(pos);
     if (!block.isValid()) continue;
+    const QTextLayout* layout = block.layout();
+    // Not laid out yet: the pages asked for end before it.
+    if (!FComplete && (!layout || layout->lineCount() == 0)) break;
     double y = FBody.Doc->documentLayout()->blockBoundingRect(block).top();
-    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+    if (layout && layout->lineCount() > 0) {
       const QTextLine line = layout->lineForTextPosition(std::max(0, pos - block.position()));
       if (line.isValid()) y += line.y();
     }
-    const int page = std::clamp(int(std::floor(y / pageHeight)), 0, FPageCount - 1);
-    starts.emplace_back(i, page);
-    if (FFirstItem[size_t(page)] < 0) FFirstItem[size_t(page)] = i;
+    FStarts.emplace_back(i, std::max(0, int(std::floor(y / pageHeight))));
   }
-  // A page on which nothing starts continues the item that started last before
-  // it, found as the pages are passed rather than by a walk of all starts for
-  // each such page (a long table or paragraph leaves many).
-  std::vector<int> lastStartOn(size_t(FPageCount), -1);
-  for (size_t s = 0; s < starts.size(); ++s) lastStartOn[size_t(starts[s].second)] = int(s);
-  int last = 0, lastStart = -1;
+  FFirstItem.assign(size_t(FPageCount), -1);
+  if (FPageCount == 0) return;
+  for (const auto& [item, page] : FStarts) {
+    const int p = std::min(page, FPageCount - 1);
+    if (page < FPageCount || FComplete)
+      if (FFirstItem[size_t(p)] < 0) FFirstItem[size_t(p)] = item;
+  }
+  // A page on which nothing starts continues the item that started last before it.
+  int last = 0;
+  size_t k = 0;
   for (int p = 0; p < FPageCount; ++p) {
-    if (FFirstItem[size_t(p)] < 0) {
-      if (lastStart >= 0) last = starts[size_t(lastStart)].first;
-      FFirstItem[size_t(p)] = last;
-    }
-    lastStart = std::max(lastStart, lastStartOn[size_t(p)]);
-    if (OnFormatting) OnFormatting(this, p + 1, rvpsProceeding);
+    for (; k < FStarts.size() && std::min(FStarts[k].second, FPageCount - 1) < p; ++k) last = FStarts[k].first;
+    if (FFirstItem[size_t(p)] < 0) FFirstItem[size_t(p)] = last;
   }
-  if (OnFormatting) OnFormatting(this, FPageCount, rvpsFinished);
-  return FPageCount;
 }
 
 bool TRVPrint::GetFirstItemOnPage(int pageNo, int& itemNo, int& offsetInItem) const {
@@ -289,6 +363,7 @@ void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool prev
 
 bool TRVPrint::Print(QPrinter& printer, const QString& title, int fromPage, int toPage) {
   if (FPageCount == 0 && FormatPages() == 0) return false;
+  FormatPagesUpTo(std::numeric_limits<int>::max());  // a layout made only as far as a preview went
   if (toPage <= 0 || toPage > FPageCount) toPage = FPageCount;
   fromPage = std::max(1, fromPage);
   printer.setDocName(title);

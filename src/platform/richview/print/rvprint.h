@@ -61,6 +61,14 @@ class TRVPrint : public QObject, public TRVPrintMargins {
 
   // Lays the source out in pages; returns the page count.
   int FormatPages(TRVDisplayOptions options = rvdoAll);
+  // Lays out only as far as the pages asked for, so that the first page of a
+  // long document shows at once: StartFormatting lays out the first pages,
+  // FormatPagesUpTo the pages up to the one given (and the one after it).
+  // Until the layout is complete, PagesCount is the pages known so far; it
+  // grows as later pages are asked for. Both return PagesCount.
+  int StartFormatting();
+  int FormatPagesUpTo(int pageNo);
+  bool FormattingComplete() const { return FComplete; }
   int PagesCount() const { return FPageCount; }
   // The first top-level item of a page (1-based); false outside the pages.
   bool GetFirstItemOnPage(int pageNo, int& itemNo, int& offsetInItem) const;
@@ -81,7 +89,9 @@ class TRVPrint : public QObject, public TRVPrintMargins {
     std::unique_ptr<QTextDocument> Doc;
     std::unique_ptr<TRVMirror> Mirror;
   };
-  TLaidOut Layout(TCustomRichView& view, double width, double pageHeight) const;
+  TLaidOut Layout(TCustomRichView& view, double width, double pageHeight, bool lazy) const;
+  void Begin(bool lazy);
+  void FindPageStarts();
   void DrawHeaderText(QPainter& p, const THFInfo& info, int pageNo, bool top) const;
   void RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area);
 
@@ -91,7 +101,14 @@ class TRVPrint : public QObject, public TRVPrintMargins {
   TLaidOut FBody, FHeaderDoc, FFooterDoc;
   std::unique_ptr<TRVObjectHandler> FHandler;
   int FPageCount = 0;
+  bool FComplete = false;
   std::vector<int> FFirstItem;  // per page, the first top-level item
+  // The page of every top-level paragraph or table laid out so far, and the
+  // next item to look at.
+  std::vector<std::pair<int, int>> FStarts;
+  int FNextItem = 0;
+  bool FLazy = false;
+  qsizetype FNextFrame = 0;  // the next top-level frame to fit, laid out lazily
 };
 
 }  // namespace zeruzi::rv
