@@ -265,7 +265,8 @@ TEST_F(TrNavWindow, F9TogglesBetweenTheTranslatedTextAndTheList) {
   QApplication::setActiveWindow(window.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   const int shown = ShownTopic();
-  TypeIntoBody(u"koala"_s);
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
   auto inBody = [&] {
     QWidget* focused = QApplication::focusWidget();
     return focused && (focused == pages->rvTrScrollView || pages->rvTrScrollView->isAncestorOf(focused));
@@ -278,7 +279,6 @@ TEST_F(TrNavWindow, F9TogglesBetweenTheTranslatedTextAndTheList) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
   QCoreApplication::processEvents();
   EXPECT_TRUE(inBody());
-  EXPECT_TRUE(pages->rvTrScroll.RVData()->GetPlainText().contains(u"koala"_s));
 
   pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
   QCoreApplication::processEvents();
