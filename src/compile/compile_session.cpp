@@ -85,6 +85,9 @@ TCompileResult TCompileSession::Compile(const QString& word) {
   WinHelpUnwritableTitles.clear();
   MissingPictureWarnings.clear();
   LinksLeadingNowhere.clear();
+  FProjectPageNames.clear();
+  FProjectPageNamesLoaded = false;
+  FLinksToGonePagesSeen.clear();
   // Another process compiling this project would write the same files: a
   // command-line run gives up at once, the dialog waits until it ends or the
   // author cancels.
@@ -177,6 +180,29 @@ namespace {
 // The lines of one kind of warning the end message shows.
 constexpr int kEndWarningLines = 25;
 }  // namespace
+
+bool TCompileSession::LinkTargetPageGone(const QString& linkType, const QString& linkToCS, const QString& helpFile) {
+  const QString type = linkType.trimmed().toUpper();
+  const bool toPage = type == QLatin1String("T") || type == QLatin1String("P");
+  if (!toPage || !helpFile.trimmed().isEmpty() || linkToCS.trimmed().isEmpty() || !dm.db) return false;
+  if (!FProjectPageNamesLoaded) {
+    FProjectPageNamesLoaded = true;
+    dm.db->ForEachRow(QStringLiteral("select ContextString from Topics union select ContextString from Popups"), {},
+                      [this](const QVector<QVariant>& v) { FProjectPageNames.insert(v[0].toString().trimmed().toCaseFolded()); });
+  }
+  return !FProjectPageNames.contains(linkToCS.trimmed().toCaseFolded());
+}
+
+void TCompileSession::NoteLinkToGonePage(const QString& fromTitle, const QString& linkToCS) {
+  const QString line = QStringLiteral("%1 \u2192 %2 (%3)")
+                           .arg(fromTitle, linkToCS.trimmed(),
+                                GetUITextOrDefault(QStringLiteral("IDS_LINK_TARGET_NO_PAGE"),
+                                                   QStringLiteral("no page has this context string")));
+  if (FLinksToGonePagesSeen.contains(line)) return;
+  FLinksToGonePagesSeen.insert(line);
+  MainLog().LogWarning(QStringLiteral("A link leads nowhere: ") + line);
+  LinksLeadingNowhere << line;
+}
 
 QString TCompileSession::TakeEndWarnings(QString* firstKey) {
   // A marker met in a title or a search text is named alone; once a page

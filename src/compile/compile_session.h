@@ -25,6 +25,7 @@
 // compile_variables.cpp (variables).
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -153,9 +154,15 @@ class TCompileSession {
   // One line per page of a printed document whose picture file is missing,
   // as "Page title (picture.png)"; emptied as each compile starts, told once at its end.
   QStringList MissingPictureWarnings;
-  // One line per page and link target an HTML output has no page for, as
+  // One line per page and link target an output has no page for, as
   // "Page title → target (why)"; emptied as each compile starts, told once at its end.
   QStringList LinksLeadingNowhere;
+  // A link stored for a page or popup of this project (not of another help
+  // file) whose context string no page has any more, as after the page was
+  // deleted: the outputs write its text plain and name it here.
+  bool LinkTargetPageGone(const QString& linkType, const QString& linkToCS, const QString& helpFile);
+  // Names such a link among those that lead nowhere, once per page and target.
+  void NoteLinkToGonePage(const QString& fromTitle, const QString& linkToCS);
   // The warnings above as the author reads them (empty when there are none),
   // logged and emptied: the output's own end message carries them, so they
   // are read before its file is shown; the rest is told when Compile ends.
@@ -180,6 +187,11 @@ class TCompileSession {
   static void RemoveInvisibleHighlightColors(rv::TCustomRichViewEdit& editor);
 
  private:
+  // The context strings of the project's pages and popups, case-folded, read
+  // once per compile.
+  QSet<QString> FProjectPageNames;
+  bool FProjectPageNamesLoaded = false;
+  QSet<QString> FLinksToGonePagesSeen;
   // A private cursor over rows of the project, so walking it moves no cursor
   // another part of the program stands on. The translated tables live in the
   // translation database when one is open; a non-null language binds ":X".

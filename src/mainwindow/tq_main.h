@@ -628,6 +628,8 @@ class TfrmMain : public QMainWindow {
   // tq_main_translation_nav.cpp: Next and Previous in the translation mode.
   void ConnectTranslationNavigation();
   void mnuTrNextClick(bool forward);
+  // F9 on the Translations tab: the translated text and the list beside it.
+  void ToggleTranslationTextAndList();
   // Delete Link of the translation editors' menu, and the link hint in the
   // status bar while the mouse is over a link of a translation editor.
   void mnuPopTrDeleteLinkClick();

@@ -434,6 +434,10 @@ void TfrmMain::pcMainTabClick() {
 void TfrmMain::TogglebetweenHelpTextandTopicList1Click() {
   LogMessageSafe(QStringLiteral("TogglebetweenHelpTextandTopicList1Click"));
   try {
+    if (pcMain->currentWidget() == tsTranslations) {
+      ToggleTranslationTextAndList();
+      return;
+    }
     QWidget* text = pnlRvScrollContainer;
     if (pcMain->currentWidget() != tsContentsTopics) return;
     // The list itself, not the first control of its pane (its toolbar).

@@ -12,6 +12,8 @@
 // caret in a link of an editable page) and the status-bar hint shown while
 // the mouse rests on a link: a double-click translates its text.
 //
+// F9 moves the keyboard between the translated text and the list beside it.
+//
 // And "Print Translation List" on the shortcut menu of every translation
 // list: the rows as shown (status word and columns, one line each, without
 // the header) printed through the print dialog of the page printing.
@@ -31,6 +33,7 @@
 #include "store/tq_dm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -157,6 +160,26 @@ void TfrmMain::rvTrScrollMouseMove(rv::TRichViewEditWidget* view, QPoint pos) {
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("rvTrScrollMouseMove exception: ") + What(e));
   }
+}
+
+// F9 on the Help Text tab of a translation: from the translated text to the
+// list shown on the left (contents, navigation list or popups) and back to
+// the editor the translator typed in last.
+void TfrmMain::ToggleTranslationTextAndList() {
+  if (!TrPages || !BO_TR_LOADED || pcTranslations->currentWidget() != tsZeDaziText) return;
+  const bool popups = TrPages->pcTrContents->currentWidget() == TrPages->tsTrPopups;
+  TVTree* list = popups ? TrPages->vtTrP : TrPages->VisibleTopicsTree();
+  QWidget* focused = QApplication::focusWidget();
+  bool inText = false;
+  for (QWidget* editor : {static_cast<QWidget*>(TrPages->rvTrNonscrollView), static_cast<QWidget*>(TrPages->rvTrScrollView)})
+    inText = inText || (editor && focused && (focused == editor || editor->isAncestorOf(focused)));
+  if (inText && list) {
+    list->setFocus();
+    return;
+  }
+  rv::TRichViewEditWidget* editor = rvTrCurrent();
+  if (editor != TrPages->rvTrNonscrollView && editor != TrPages->rvTrScrollView) editor = TrPages->rvTrScrollView;
+  if (editor) editor->setFocus();
 }
 
 void TfrmMain::mnuTrNextClick(bool forward) {

@@ -8,6 +8,8 @@
 // contents tree, the Word Count dialog's Refresh matching `-wordcount` of the
 // real program, and the Images Report listing the demo's picture.
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QProcess>
@@ -614,6 +616,61 @@ TEST_F(PageToolsRoadTest, ALinkToAPageDeletedWithOthersIsPlainTextInTheHelpAndNa
   EXPECT_EQ(RunProgram({u"--check"_s, project}, printed), 1) << printed.toStdString();
   EXPECT_TRUE(printed.contains(u"dead link: "_s) && printed.contains(u"\"tables_and_pictures\""_s)) << printed.toStdString();
   EXPECT_FALSE(printed.contains(u"orphan"_s)) << printed.toStdString();
+}
+
+// The other outputs: the link to the deleted page is written as its words
+// alone, and the compile names it among the links that lead nowhere.
+TEST_F(PageToolsRoadTest, ALinkToAPageDeletedWithOthersIsPlainTextAndNamedInEveryOutput) {
+  Open();
+  Select(PageId(u"Writing your help"_s));
+  window->Action(u"mnuDeleteMultiplePages"_s)->trigger();
+  TfrmDeleteAll& panel = *window->frmDeleteAll;
+  panel.popCheck->actions().at(1)->trigger();  // the current branch
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MULTI_DELETE_CONFIRM"_s, Answer(6));
+  Click(panel.btnDelete);
+  ASSERT_EQ(PageId(u"Tables and pictures"_s), 0);
+  window->btnSaveProjectClick();
+  Close();
+
+  const QString named = u"Welcome to Zeruzi \u2192 tables_and_pictures (no page has this context string)"_s;
+  const struct {
+    const char* format;
+    QString suffix;
+  } outputs[] = {{"pdf", u".pdf"_s}, {"rtf", u".rtf"_s}, {"winhelp", u".rtf"_s}, {"pocketpc", u".htm"_s}};
+  for (const auto& output : outputs) {
+    SCOPED_TRACE(output.format);
+    const QString settings = tmp.path() + u"/"_s + QLatin1String(output.format) + u".ini"_s;
+    {
+      QFile f(settings);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[Compile Options]\r\nFormatToCompileTo=" + QByteArray(output.format) + "\r\n");
+    }
+    const QDateTime started = QDateTime::currentDateTime();
+    QString printed;
+    RunProgram({project, u"-compile="_s + settings}, printed);
+    EXPECT_TRUE(printed.contains(named)) << printed.toStdString();
+    // The files this compile wrote, read as text.
+    QString written;
+    for (QDirIterator it(QFileInfo(project).absolutePath(), {u"*"_s + output.suffix}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+      const QFileInfo file(it.next());
+      if (file.lastModified() < started) continue;
+      if (output.suffix == u".pdf"_s) {
+        QProcess text;
+        text.start(u"pdftotext"_s, {file.filePath(), u"-"_s});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        written += QString::fromUtf8(text.readAllStandardOutput());
+      } else {
+        QFile f(file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        written += QString::fromLatin1(f.readAll());
+      }
+    }
+    ASSERT_FALSE(written.isEmpty()) << printed.toStdString();
+    EXPECT_TRUE(written.contains(u"Tables and pictures"_s, Qt::CaseInsensitive)) << "the link's words stay";
+    EXPECT_FALSE(written.contains(u"tables_and_pictures"_s)) << "no jump, address or bookmark leads to the page";
+  }
 }
 
 // A project an earlier version left with the rows of a deleted page's links

@@ -261,18 +261,25 @@ bool IsAddress(const QString& text) {
 // The link items of the body: a jump-style text whose tag is a Links row
 // leading to a page (type "T") or to an internet address (type "I"), or whose
 // tag is an address itself.
-void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& entryOfPage) {
+// A link to a page or popup no longer in the project (its row stays after the
+// page is deleted) is named in the end message; it is written plain below.
+void CollectLinks(Tdm& module, TCompileSession* session, TDocumentBody& body, const std::map<int, int>& entryOfPage) {
   std::map<int, QString> pageLinks;     // LinkID -> context string
   std::map<int, QString> addressLinks;  // LinkID -> address
-  auto links = Query(module, QStringLiteral("select LinkID, LinkType, LinkToCS from Links"));
+  std::map<int, QString> goneLinks;     // LinkID -> context string no page has
+  auto links = Query(module, QStringLiteral("select LinkID, LinkType, LinkToCS, HelpFile from Links"));
   links->Open();
   for (links->First(); !links->Eof(); links->Next()) {
     const QString type = links->FieldByName(QStringLiteral("LinkType")).AsString().trimmed().toUpper();
     const int id = links->FieldByName(QStringLiteral("LinkID")).AsInteger();
     const QString target = links->FieldByName(QStringLiteral("LinkToCS")).AsString().trimmed();
+    if (session &&
+        session->LinkTargetPageGone(type, target, links->FieldByName(QStringLiteral("HelpFile")).AsString()))
+      goneLinks[id] = target;
     if (type == QLatin1String("T")) pageLinks[id] = target.toLower();
     else if (type == QLatin1String("I") && !target.isEmpty()) addressLinks[id] = target;
   }
+  int shownEntry = -1;  // the entry whose page the walk is in
   std::map<QString, int> pageOfContext;
   auto pages = Query(module, QStringLiteral("select ID, ContextString from Topics"));
   pages->Open();
@@ -282,6 +289,10 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
   }
   const rv::TRVStyle& style = body.Style;
   body.View.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    if (data == body.View.RVData())
+      while (shownEntry + 1 < int(body.Entries.size()) && body.Entries[size_t(shownEntry + 1)].bodyItem >= 0 &&
+             body.Entries[size_t(shownEntry + 1)].bodyItem <= itemNo)
+        ++shownEntry;
     const rv::TCustomRVItemInfo* item = data->GetItem(itemNo);
     const int styleNo = item->StyleNo();
     if (!item->IsText() || styleNo < 0 || styleNo >= int(style.TextStyles.size()) || !style.TextStyles[styleNo].Jump) {
@@ -292,6 +303,10 @@ void CollectLinks(Tdm& module, TDocumentBody& body, const std::map<int, int>& en
     const int linkId = tag.toInt(&numeric);
     if (!numeric) {
       if (IsAddress(tag)) body.Links[item] = {-1, tag};
+      return true;
+    }
+    if (const auto gone = goneLinks.find(linkId); gone != goneLinks.end()) {
+      session->NoteLinkToGonePage(shownEntry >= 0 ? body.Entries[size_t(shownEntry)].title : QString(), gone->second);
       return true;
     }
     if (const auto address = addressLinks.find(linkId); address != addressLinks.end()) {
@@ -921,7 +936,7 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
 
   std::map<int, int> entryOfPage;
   for (int e = 0; e < int(body.Entries.size()); ++e) entryOfPage[body.Entries[size_t(e)].pageId] = e;
-  CollectLinks(module, body, entryOfPage);
+  CollectLinks(module, session, body, entryOfPage);
   if (pdf) PlainDeadLinks(body, options.pdfLinks);
   else FlowingDocumentLinks(module, body, kind.word == RtfDocumentKind().word);
 

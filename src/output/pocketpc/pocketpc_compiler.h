@@ -145,7 +145,9 @@ class TPocketPcCompiler {
   bool PageHtml(const TNode& node, const QByteArray& body, const QByteArray& region, QString& html);
   bool AppendDocument(rv::TRichViewEdit& editor, const QByteArray& stored, const TNode& node, bool region,
                       QString& html);
-  void DeletePopupLinks(rv::TCustomRichView& editor, rv::TCustomRVData& data, QHash<int, int>& plainStyles);
+  // Also a link to a page no longer in the project, named in the end message.
+  void DeletePopupLinks(rv::TCustomRichView& editor, rv::TCustomRVData& data, QHash<int, int>& plainStyles,
+                        const QString& title);
   void InstallHandlers(rv::TCustomRichView& editor);
   std::optional<QString> ControlHtml(const rv::TRVControl& control);
   QString PictureHtml(const rv::TRVControl& control);

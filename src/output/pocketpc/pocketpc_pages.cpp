@@ -84,7 +84,7 @@ bool TPocketPcCompiler::AppendDocument(rv::TRichViewEdit& editor, const QByteArr
   Session->ReplaceVariables(editor, node.rawTitle);
   TCompileSession::RemoveInvisibleHighlightColors(editor);
   QHash<int, int> plainStyles;
-  DeletePopupLinks(editor, data, plainStyles);
+  DeletePopupLinks(editor, data, plainStyles, node.rawTitle);
   editor.Format();
   if (data.ItemCount() == 0) return true;
   InstallHandlers(editor);
@@ -101,7 +101,7 @@ bool TPocketPcCompiler::AppendDocument(rv::TRichViewEdit& editor, const QByteArr
 }
 
 void TPocketPcCompiler::DeletePopupLinks(rv::TCustomRichView& editor, rv::TCustomRVData& data,
-                                         QHash<int, int>& plainStyles) {
+                                         QHash<int, int>& plainStyles, const QString& title) {
   rv::TRVStyle& style = *editor.Style();
   for (int i = 0; i < data.ItemCount(); ++i) {
     rv::TCustomRVItemInfo* item = data.GetItem(i);
@@ -109,7 +109,7 @@ void TPocketPcCompiler::DeletePopupLinks(rv::TCustomRichView& editor, rv::TCusto
       auto* table = static_cast<rv::TRVTableItemInfo*>(item);
       for (int r = 0; r < table->RowCount(); ++r) {
         for (int c = 0; c < table->ColCount(); ++c) {
-          if (rv::TRVTableCellData* cell = table->Cells(r, c)) DeletePopupLinks(editor, *cell, plainStyles);
+          if (rv::TRVTableCellData* cell = table->Cells(r, c)) DeletePopupLinks(editor, *cell, plainStyles, title);
         }
       }
       continue;
@@ -122,7 +122,12 @@ void TPocketPcCompiler::DeletePopupLinks(rv::TCustomRichView& editor, rv::TCusto
     const int linkId = data.GetItemTag(i).toInt(&isNumber);
     if (!isNumber) continue;
     const auto link = FLinks.constFind(linkId);
-    if (link == FLinks.constEnd() || link->type == QLatin1String("T")) continue;
+    if (link == FLinks.constEnd()) continue;
+    if (link->type == QLatin1String("T")) {
+      // A page deleted since the link was made has no place in the file.
+      if (!Session || !Session->LinkTargetPageGone(link->type, link->linkToCS, link->helpFile)) continue;
+      Session->NoteLinkToGonePage(title, link->linkToCS);
+    }
     // The single file has no popups, macros or expanding text: the link's
     // text stays, in black without underline. The look goes to a style of
     // its own, so topic links that share the text style keep theirs.

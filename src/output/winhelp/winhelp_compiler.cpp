@@ -300,6 +300,7 @@ bool TWinHelpCompiler::AppendStored(const QByteArray& stored, bool joinFirstPara
       if (style.ParaStyles[para].Alignment == rv::rvaRight) AppendMarkerText(QLatin1String(right));
     }
   }
+  PlainLinksToGonePages(work, title);
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   if (!work.SaveRVFToStream(buffer)) return false;

@@ -156,6 +156,10 @@ class TWinHelpCompiler {
   void InstallWriterEvents(rv::TCustomRichView& view);
   QString ComponentRtf(const rv::TRVControl& control);
   QString LinkCode(int linkId);
+  // The links of a page's document to a page or popup no longer in the
+  // project: named in the end message and made plain text, as WinHelp has no
+  // topic for them to jump to.
+  void PlainLinksToGonePages(rv::TRichViewEdit& work, const QString& title);
   QString PictureName(const rv::TRVControl& control);
 
   // Files around the topic files (winhelp_files.cpp).

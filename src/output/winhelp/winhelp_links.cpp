@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <map>
+
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
+#include "compile/compile_session.h"
 #include "output/htmlhelp/page_controls.h"
 #include "output/winhelp/winhelp_compiler.h"
 #include "pages/tq_hot_image.h"
@@ -20,6 +23,8 @@
 #include "platform/richview/richview.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/richviewedit.h"
+#include "platform/richview/rvstyle.h"
 #include "platform/sys/paths.h"
 #include "store/tq_dm.h"
 
@@ -106,6 +111,47 @@ QString TWinHelpCompiler::LinkCode(int linkId) {
     MainLog().LogError(QStringLiteral("rvAllURLNeeded exception: ") + QString::fromUtf8(e.what()));
     return QStringLiteral(" ");
   }
+}
+
+void TWinHelpCompiler::PlainLinksToGonePages(rv::TRichViewEdit& work, const QString& title) {
+  rv::TRVStyle* style = work.Style();
+  if (!Session || !style) return;
+  std::map<int, int> plainOf;  // link style -> its plain copy
+  work.RVData()->ForEachItem([&](rv::TCustomRVData* data, int itemNo) {
+    auto* text = dynamic_cast<rv::TRVTextItemInfo*>(data->GetItem(itemNo));
+    if (!text || text->TextStyleNo < 0 || text->TextStyleNo >= style->TextStyles.size() ||
+        !style->TextStyles[text->TextStyleNo].Jump)
+      return true;
+    bool numeric = false;
+    const int linkId = data->GetItemTag(itemNo).trimmed().toInt(&numeric);
+    if (!numeric) return true;
+    try {
+      FLinks->Close();
+      FLinks->Parameters().ParamByName(QStringLiteral("X")).SetValue(linkId);
+      FLinks->Open();
+      if (FLinks->Eof()) return true;
+      const auto f = [this](const char* name) { return FLinks->FieldByName(QLatin1String(name)).AsString(); };
+      if (!Session->LinkTargetPageGone(f("LinkType"), f("LinkToCS"), f("HelpFile"))) return true;
+      Session->NoteLinkToGonePage(title, f("LinkToCS"));
+    } catch (const std::exception& e) {
+      MainLog().LogError(QStringLiteral("PlainLinksToGonePages exception: ") + QString::fromUtf8(e.what()));
+      return true;
+    }
+    auto plain = plainOf.find(text->TextStyleNo);
+    if (plain == plainOf.end()) {
+      rv::TFontInfo font = style->TextStyles[text->TextStyleNo];
+      font.Jump = false;
+      font.Standard = false;
+      font.Color = rv::clBlack;
+      font.HoverColor = rv::clNone;
+      font.Style = quint8(font.Style & ~rv::fsUnderline);
+      const int equal = style->FindTextStyle(font, rv::rvscFull);
+      plain = plainOf.emplace(text->TextStyleNo, equal >= 0 ? equal : style->AddTextStyle(font)).first;
+    }
+    text->TextStyleNo = plain->second;
+    data->SetItemTag(itemNo, QString());
+    return true;
+  });
 }
 
 QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {

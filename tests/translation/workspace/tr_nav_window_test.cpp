@@ -256,6 +256,40 @@ TEST_F(TrNavWindow, TheShortcutsStepTheList) {
   EXPECT_EQ(ShownTopic(), first);
 }
 
+// F9 moves the keyboard from the translated text to the list beside it and
+// back, on the contents and on the popups alike; the page shown stays.
+TEST_F(TrNavWindow, F9TogglesBetweenTheTranslatedTextAndTheList) {
+  OpenWithFrench();
+  ShowTab("tsZeDaziText");
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const int shown = ShownTopic();
+  QTest::mouseClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCoreApplication::processEvents();
+  auto inBody = [&] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == pages->rvTrScrollView || pages->rvTrScrollView->isAncestorOf(focused));
+  };
+  ASSERT_TRUE(inBody());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), pages->VisibleTopicsTree());
+  EXPECT_EQ(ShownTopic(), shown);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(inBody());
+
+  pages->pcTrContents->setCurrentWidget(pages->tsTrPopups);
+  QCoreApplication::processEvents();
+  pages->rvTrScrollView->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(inBody());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), pages->vtTrP);
+}
+
 // The variables: the item left by Next holds the edit, the next one shows.
 TEST_F(TrNavWindow, NextOnTheVariablesTabSavesTheVariableLeft) {
   OpenWithFrench();
