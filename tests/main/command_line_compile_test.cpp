@@ -871,7 +871,7 @@ TEST_F(CommandLineCompileTest, EveryWinHelpJumpOfTheDemoHasItsTarget) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray rtf = f.readAll();
     sawDetails |= rtf.contains("Show the details");
-    for (const QByteArray open : {QByteArray("{\\uldb "), QByteArray("{\\ul ")}) {
+    for (const QByteArray& open : {QByteArray("{\\uldb "), QByteArray("{\\ul ")}) {
       for (qsizetype at = rtf.indexOf(open); at >= 0; at = rtf.indexOf(open, at + 1)) {
         const QByteArray group = rtf.mid(at, rtf.indexOf('}', at) - at + 1);
         ++hotspots;
