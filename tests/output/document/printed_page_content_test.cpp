@@ -67,6 +67,9 @@ class PrintedPageTest : public StoreTest {
                   "VALUES (1, 0, 1, 'Welcome', 'T', 'Welcome', 10, '2026-03-04 05:06:07')"_s);
     Exec(project, u"INSERT INTO Topics (ID, ParentID, Sequence, Title, PageType, ContextString, HelpID) "
                   "VALUES (2, 0, 2, 'Reference', 'T', 'Reference', 20)"_s);
+    // The popup the popup link leads to: a link to a page no longer there is another case.
+    Exec(project, u"DELETE FROM Popups"_s);
+    Exec(project, u"INSERT INTO Popups (ID, Title, ContextString, HelpID) VALUES (1, 'What is a popup', 'WhatIsAPopup', 30)"_s);
     Exec(project, u"DELETE FROM KeysTopics"_s);
     // The Links rows as the link dialog and the expandable-paragraph command make them.
     Exec(project, u"DELETE FROM Links"_s);
