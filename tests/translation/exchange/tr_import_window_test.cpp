@@ -430,6 +430,8 @@ TEST_F(TrImportWindow, AnXmlSetMovesOnlyTheStatusesOfWhatTheTranslatorChanged) {
       return form.result();
     });
     dialogs->Expect(TDialogKind::MessageBox, u"IDS_IMPORT_XML_SUCCESSFUL"_s, Ok());
+    // The import log the import then shows.
+    dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
     Item("mnuImportFromTranslator")->trigger();
     EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
   };
