@@ -131,6 +131,8 @@ class TProjectCommands {
  private:
   void RunProjectSettings(const char* handler, bool onBackgroundColors);
   bool OpenOrFallBack(const QString& path);
+  // The translations' databases are named after the project: they follow a rename.
+  void RenameTranslationDatabases(const QString& newName);
   void CopyTranslations(const QString& newFolder, const QString& newName);
 };
 

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/charsets.h"
@@ -253,6 +254,34 @@ void TProjectCommands::mnuSaveProjectAsClick() {
   }
 }
 
+void TProjectCommands::RenameTranslationDatabases(const QString& newName) {
+  // Closed first: a database moved under an open connection would keep its
+  // journal under the old name.
+  if (dm.dbTr->Connected()) dm.dbTr->Close();
+  dm.dsX->Close();
+  dm.dsX->SetConnection(dm.db);
+  dm.dsX->SetCommandText(QStringLiteral("select * from TranslatedProject"));
+  dm.dsX->Open();
+  for (dm.dsX->First(); !dm.dsX->Eof(); dm.dsX->Next()) {
+    const QString language = dm.dsX->FieldByName(QStringLiteral("TrLanguage")).AsString();
+    const QString project = dm.dsX->FieldByName(QStringLiteral("Project")).AsString();
+    if (!IsSafeFileName(language) || !IsSafeFileName(project)) continue;
+    const QString folder = JoinPath(plIni.CurrentProjectDataPath + QStringLiteral("Translations"), language);
+    const QString from = JoinPath(folder, u'[' + project + QStringLiteral("] ") + language + QStringLiteral(".mdb"));
+    const QString to = JoinPath(folder, u'[' + newName + QStringLiteral("] ") + language + QStringLiteral(".mdb"));
+    if (!QFileInfo::exists(from) || from == to) continue;
+    if (QFileInfo::exists(to)) {
+      MainLog().LogWarning(QStringLiteral("Rename: a translation database of the new name exists already, kept: ") + to);
+      continue;
+    }
+    if (QFile::rename(from, to))
+      MainLog().LogMessage(QStringLiteral("Rename: translation database moved to ") + to);
+    else
+      MainLog().LogError(QStringLiteral("Rename: the translation database could not be moved: ") + from);
+  }
+  dm.dsX->Close();
+}
+
 void TProjectCommands::CopyTranslations(const QString& newFolder, const QString& newName) {
   dm.dsX->Close();
   dm.dsX->SetConnection(dm.db);
@@ -364,6 +393,8 @@ void TProjectCommands::mnuRenameProjectClick() {
     // Refused with its reason before any row is written, as New Project refuses it.
     if (!FitsItsFiles(plIni.CurrentProjectDataPath, *answer)) return;
     const QString oldName = dm.mw.fldProject;
+    const QString shownLanguage = dm.mw.fldTrLanguage;
+    RenameTranslationDatabases(*answer);
     dm.dsX->Close();
     dm.dsX->SetConnection(dm.db);
     dm.dsX->SetCommandText(QStringLiteral("select * from TranslatedProject"));
@@ -381,6 +412,8 @@ void TProjectCommands::mnuRenameProjectClick() {
     plIni.ProjectName = *answer;
     dm.mw.Caption = QStringLiteral("Zeruzi - ") + *answer;
     dm.MultiUserFollowProjectName(oldName);
+    // The language shown comes back from its database under the new name.
+    if (!shownLanguage.isEmpty() && dm.Hooks.LoadTranslationLanguage) dm.Hooks.LoadTranslationLanguage(shownLanguage);
     if (dm.Hooks.ShowProjectFields) dm.Hooks.ShowProjectFields();
     Warn(QStringLiteral("IDS_MSG_PROJECT_RENAMED"));
   } catch (const std::exception& e) {

@@ -379,9 +379,21 @@ TEST_F(Commands, RenameChangesTheInternalNameAndItsSettingsFile) {
   EXPECT_TRUE(dialogs->AllConsumed()) << "nothing said why the name was not taken";
   EXPECT_EQ(module->mw.fldProject, u"Atlas"_s);
   EXPECT_EQ(module->ds->FieldByName(u"Project"_s).AsString(), u"Atlas"_s);
+  // A translation the project has: its database is named after the project.
+  QDir().mkpath(folder + u"Translations/French"_s);
+  const QString frenchBefore = folder + u"Translations/French/[Atlas] French.mdb"_s;
+  QFile::copy(folder + u"Atlas.mdb"_s, frenchBefore);
+  module->db->Execute(u"INSERT INTO TranslatedProject (TrLanguage, Project) VALUES ('French', 'Atlas')"_s);
   typed = u"Globe"_s;
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_RENAMED"_s, Ok());
   commands->mnuRenameProjectClick();
+  // The translation goes with the rename, so it is found under the new name.
+  EXPECT_TRUE(QFileInfo(folder + u"Translations/French/[Globe] French.mdb"_s).isFile());
+  EXPECT_FALSE(QFileInfo::exists(frenchBefore));
+  QString trProject;
+  module->db->ForEachRow(u"select Project from TranslatedProject where TrLanguage = 'French'"_s, {},
+                         [&trProject](const QVector<QVariant>& row) { trProject = row[0].toString(); });
+  EXPECT_EQ(trProject, u"Globe"_s);
   EXPECT_EQ(module->mw.fldProject, u"Globe"_s);
   EXPECT_EQ(module->ds->FieldByName(u"Project"_s).AsString(), u"Globe"_s);
   EXPECT_TRUE(QFileInfo(folder + u"Atlas.mdb"_s).isFile());
