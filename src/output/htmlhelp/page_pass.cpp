@@ -35,6 +35,7 @@
 #include "app/plini.h"
 #include "app/ui_texts.h"
 #include "compile/compile_session.h"
+#include "compile/plain_link_style.h"
 #include "compile/topic_switches.h"
 #include "compile/code_page_references.h"
 #include "compile/topic_html_writer.h"
@@ -616,18 +617,7 @@ void THtmlHelpCompiler::PlainLinksWithoutRow(rv::TRichViewEdit& editor) {
       NoteLinkLeadingNowhere(text.isEmpty() ? QString::number(linkId) : text, QStringLiteral("IDS_LINK_NO_LONGER_EXISTS"),
                              QStringLiteral("This link no longer exists."));
     auto* textItem = static_cast<rv::TRVTextItemInfo*>(item);
-    auto plain = plainOf.find(textItem->TextStyleNo);
-    if (plain == plainOf.end()) {
-      rv::TFontInfo font = style->TextStyles.value(textItem->TextStyleNo);
-      font.Jump = false;
-      font.Standard = false;
-      font.Color = rv::clBlack;
-      font.HoverColor = rv::clNone;
-      font.Style = quint8(font.Style & ~rv::fsUnderline);
-      const int equal = style->FindTextStyle(font, rv::rvscFull);
-      plain = plainOf.emplace(textItem->TextStyleNo, equal >= 0 ? equal : style->AddTextStyle(font)).first;
-    }
-    textItem->TextStyleNo = plain->second;
+    textItem->TextStyleNo = PlainLinkTextStyle(*style, textItem->TextStyleNo, plainOf);
     data->SetItemTag(itemNo, QString());
     return true;
   });

@@ -16,6 +16,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "compile/compile_session.h"
+#include "compile/plain_link_style.h"
 #include "output/htmlhelp/page_controls.h"
 #include "output/winhelp/winhelp_compiler.h"
 #include "pages/tq_hot_image.h"
@@ -137,18 +138,7 @@ void TWinHelpCompiler::PlainLinksToGonePages(rv::TRichViewEdit& work, const QStr
       MainLog().LogError(QStringLiteral("PlainLinksToGonePages exception: ") + QString::fromUtf8(e.what()));
       return true;
     }
-    auto plain = plainOf.find(text->TextStyleNo);
-    if (plain == plainOf.end()) {
-      rv::TFontInfo font = style->TextStyles[text->TextStyleNo];
-      font.Jump = false;
-      font.Standard = false;
-      font.Color = rv::clBlack;
-      font.HoverColor = rv::clNone;
-      font.Style = quint8(font.Style & ~rv::fsUnderline);
-      const int equal = style->FindTextStyle(font, rv::rvscFull);
-      plain = plainOf.emplace(text->TextStyleNo, equal >= 0 ? equal : style->AddTextStyle(font)).first;
-    }
-    text->TextStyleNo = plain->second;
+    text->TextStyleNo = PlainLinkTextStyle(*style, text->TextStyleNo, plainOf);
     data->SetItemTag(itemNo, QString());
     return true;
   });
