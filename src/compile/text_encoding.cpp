@@ -556,8 +556,10 @@ QByteArray VerticalTag(const TFontInfo& style, bool close) {
   return {};
 }
 
+// The generic family after the face keeps a reader without the font in the same kind of
+// face (a viewer falls back to serif otherwise), as the style sheets do.
 QByteArray FaceAttribute(const QString& name) {
-  return " face=\"" + RawUnicodeToAnsi(0, EscapeHtmlAttribute(name)) + '"';
+  return " face=\"" + RawUnicodeToAnsi(0, EscapeHtmlAttribute(name)) + ", " + CssGenericFontFamily(name) + '"';
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

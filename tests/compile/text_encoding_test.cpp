@@ -144,10 +144,10 @@ TEST(TextEncoding, FontMarkup) {
   EXPECT_EQ(HtmlCloseFontTag(style, normal, true), QByteArray("</sup></u></b>"));
   style.Size = 14;
   style.FontName = QStringLiteral("Tahoma");
-  EXPECT_EQ(HtmlOpenFontTag(style, normal, true, 0), QByteArray("<font size=4 face=\"Tahoma\"><b><u><sup>"));
+  EXPECT_EQ(HtmlOpenFontTag(style, normal, true, 0), QByteArray("<font size=4 face=\"Tahoma, sans-serif\"><b><u><sup>"));
   EXPECT_EQ(HtmlCloseFontTag(style, normal, true), QByteArray("</sup></u></b></font>"));
   EXPECT_EQ(HtmlOpenFontTag(normal, normal, false, rvsoXHTML),
-            QByteArray("<font size=\"2\" color=\"#000000\" face=\"Arial\">"));
+            QByteArray("<font size=\"2\" color=\"#000000\" face=\"Arial, sans-serif\">"));
   TFontInfo boldNormal = normal;
   boldNormal.Style = fsBold;
   EXPECT_EQ(HtmlOpenFontTag(normal, boldNormal, true, 0), QByteArray("</b>"));

@@ -182,7 +182,7 @@ TEST_F(TopicHtmlWriter, PinsTheFragmentsLaterStepsSearchFor) {
   const QByteArray plain = SavePlain(*v);
   EXPECT_TRUE(plain.startsWith("<html><head><title></title>\r\n"));
   EXPECT_TRUE(plain.contains("</head>\r\n<body bgcolor=\"#ffffff\" leftmargin=5 topmargin=5 rightmargin=5 "
-                             "bottommargin=5>\r\n<font size=2 color=\"#000000\" face=\"Arial\">\r\n"));
+                             "bottommargin=5>\r\n<font size=2 color=\"#000000\" face=\"Arial, sans-serif\">\r\n"));
   EXPECT_TRUE(plain.contains("<div>[$RuzAzidBreak]</div>\r\n<div><br></div>\r\n<div><font color=\"#ff0000\">red</font>"
                              "</div>\r\n</font>\r\n"));
   EXPECT_TRUE(plain.endsWith("</body></html>\r\n"));
@@ -196,7 +196,7 @@ TEST_F(TopicHtmlWriter, SavePartsAndMissingStyle) {
   EXPECT_EQ(SaveEx(*v, rvsoMiddleOnly), QByteArray("\r\n<p>x</p>\r\n"));
   EXPECT_EQ(SaveEx(*v, rvsoLastOnly), QByteArray("\r\n</body></html>\r\n"));
   EXPECT_EQ(SavePlain(*v, rvsoMiddleOnly),
-            QByteArray("<font size=2 color=\"#000000\" face=\"Arial\">\r\n<div>x</div>\r\n</font>\r\n"));
+            QByteArray("<font size=2 color=\"#000000\" face=\"Arial, sans-serif\">\r\n<div>x</div>\r\n</font>\r\n"));
 
   // An unwritable target fails without throwing.
   EXPECT_FALSE(v->SaveHTMLEx(dir.filePath(QStringLiteral("missing/folder/page.html")), {}, {}, {}, {}, {}, 0));
@@ -487,7 +487,7 @@ TEST_F(TopicHtmlWriter, SymbolAndWingdingsText) {
   EXPECT_TRUE(css.contains("<span class=rvts1>&alpha;&beta;&lt;</span>"));
   EXPECT_TRUE(css.contains("&#9679;</span>"));
   const QByteArray plain = Body(SavePlain(*v));
-  EXPECT_TRUE(plain.contains("<font face=\"Symbol\">ab&lt;</font>"));
+  EXPECT_TRUE(plain.contains("<font face=\"Symbol, sans-serif\">ab&lt;</font>"));
 }
 
 TEST_F(TopicHtmlWriter, TableBordersColoursAndSpacing) {
