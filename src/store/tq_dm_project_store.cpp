@@ -132,7 +132,9 @@ QList<TProjectSettingConflict> Tdm::PostProjectProperties() {
   if (!conflicts.isEmpty()) {
     QString list;
     for (const TProjectSettingConflict& c : conflicts) {
-      list += QStringLiteral("\n%1: \"%2\" (the other author saved \"%3\")").arg(SettingName(c.index), c.ours, c.theirs);
+      QString other = GetUIText(QStringLiteral("IDS_OTHER_AUTHOR_SAVED"));
+      other.replace(other.indexOf(QLatin1String("%s")), 2, c.theirs);
+      list += QStringLiteral("\n%1: \"%2\" ").arg(SettingName(c.index), c.ours) + other;
       MainLog().LogMessage(QStringLiteral("Project setting %1 changed by another author: \"%2\" replaced by \"%3\"")
                                .arg(QString::number(c.index), c.theirs, c.ours));
     }
