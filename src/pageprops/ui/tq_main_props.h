@@ -138,6 +138,7 @@ class TfrmMainProps : public QWidget {
   QLabel *labStatus1, *labStatus2;
 
   // --- Keywords ---
+  QLabel* labListAllKeywords;
   QListWidget* gridKeywords;
   QPushButton *btnAddKeyword, *btnDeleteKeyword;
 
