@@ -253,6 +253,25 @@ TEST_F(PagePropertiesWindow, TheKeywordsTabNamesItsListAndItsButtons) {
   Grab(u"keywords-captioned"_s);
 }
 
+// A popup whose store an older version left short is given its full store
+// and written back as soon as it is shown, not only when it is left.
+TEST_F(PagePropertiesWindow, AShortPopupStoreIsSavedFullWhenThePopupLoads) {
+  {
+    TPropertyStore old;
+    old.SetItems({u"N"_s, u"N"_s, u"N"_s, u"N"_s, u"N"_s, QString(), QString(), QString()});
+    test::ExecOnProject(project, u"UPDATE Popups SET Properties = ? WHERE ID = 1"_s, {old.ToStoredBytes()});
+  }
+  Open();
+  Select(2);
+  SelectPopup(1);
+  ASSERT_EQ(I_CURRENT_POPUP_ID, 1);
+  EXPECT_EQ(props->fldPPTitle->text(), u"Hint"_s);
+  TPropertyStore stored;
+  stored.LoadFromStoredBytes(Row(u"select Properties from Popups where ID = 1"_s).toByteArray());
+  EXPECT_EQ(stored.Count(), PageProp::Count);
+  EXPECT_EQ(stored.Item(0), u"N"_s);
+}
+
 TEST_F(PagePropertiesWindow, APopupShowsGeneralAndConditionsOnly) {
   Open();
   Select(2);
