@@ -175,9 +175,9 @@ int TQGetLabelWidth(const QString& text, const QFont& font) {
 }
 
 QString AddThousandSeparators(const QString& digits) {
-  // The compact command passes a negative size difference; grouping the sign
-  // with the digits would give "-,123".
-  if (digits.startsWith(u'-')) return QLatin1Char('-') + AddThousandSeparators(digits.mid(1));
+  // Only the number of characters decides: a minus sign is grouped like a
+  // digit ("-123" gives "-,123"). Every caller formats a size or count that is
+  // not negative; the compact report words a growth as such.
   const qsizetype n = digits.size();
   if (n < 4 || n > 12) return digits;
   QString result;

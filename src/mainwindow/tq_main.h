@@ -170,6 +170,8 @@ class TfrmMain : public QMainWindow {
   void mnuHelpContentsClick();
   void mnuHelpSearchClick();
   void mnuAboutClick();
+  // Tools > Product Updates: the version installed and where updates come from.
+  void mnuProductUpdatesClick();
   void JvApplication1Hint(const QString& hint);
   // The recent projects at the bottom of the File menu (entries 1 to 10).
   void ShowRecentProjects(const QStringList& names);

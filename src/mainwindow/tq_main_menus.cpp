@@ -236,7 +236,8 @@ void TfrmMain::BuildMenus() {
                 {"mnuProjectPocketPCOptions", "PocketPC Options", "IDS_POCKETPC_OPTIONS", nullptr, {}},
                 {"mnuProjectSettings", "Project &Settings", "IDS_PROJECT_SETTINGS", nullptr, {}},
                 {"mnuAutoLinkSettings", "AutoLink Settings", "IDS_AUTOLINK_SETTINGS", nullptr, {}},
-                {"mnuProjectRegister", "Multi-Project Register", "IDS_PROJECT_REGISTER", nullptr, {}}});
+                {"mnuProjectRegister", "Multi-Project Register", "IDS_PROJECT_REGISTER", nullptr, {}},
+                {"mnuProfileManager", "Profile Manager", "IDS_PROFILE_MANAGER", nullptr, {}}});
   connect(project, &QMenu::aboutToShow, this, &TfrmMain::mnuProjectClick);
   QMenu* display = AddMenu(project, "mnuDisplay", "&Display...", "IDS_DISPLAY");
   add(display, {{"mnuDisplayHtmlHelp", "Compiled HtmlHelp File", "IDS_COMPILED_HH_FILE", nullptr, {}},
@@ -258,6 +259,7 @@ void TfrmMain::BuildMenus() {
               {"mnuConditions", "&Conditions", "IDS_CONDITIONS", "IDS_CONDITIONS_HINT", {}},
               {"mnuTemplates", "Templates", nullptr, nullptr, {}},
               {"mnuStatusImages", "Status Images", "IDS_STATUS_IMAGES", nullptr, {}},
+              {"mnuProductUpdates", "Product Updates", "IDS_PRODUCT_UPDATES", "IDS_PRODUCT_UPDATES_HINT", {}},
               {"mnuResetHelpIDs", "&Reset HelpIDs", "IDS_RESET_HELPIDS", "IDS_RESET_HELPIDS_HINT", {}}});
   QMenu* reports = AddMenu(tools, "mnuReports", "Reports", "IDS_REPORTS");
   add(reports, {{"mnuLinkAnalyzer", "Link Analyzer", "IDS_LINK_ANALYZER", "IDS_LINK_ANALYZER_HINT", {}},
@@ -334,6 +336,7 @@ void TfrmMain::BuildMenus() {
   connect(Action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
   connect(Action(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
   connect(Action(QStringLiteral("mnuAbout")), &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+  connect(Action(QStringLiteral("mnuProductUpdates")), &QAction::triggered, this, &TfrmMain::mnuProductUpdatesClick);
   connect(Action(QStringLiteral("TogglebetweenHelpTextandTopicList1")), &QAction::triggered, this,
           &TfrmMain::TogglebetweenHelpTextandTopicList1Click);
 }
@@ -475,6 +478,19 @@ void TfrmMain::mnuHelpSearchClick() {
     ShowProgramHelpOnRequest(0);
   } catch (const std::exception& e) {
     LogHandlerError("mnuHelpSearchClick", e);
+  }
+}
+
+void TfrmMain::mnuProductUpdatesClick() {
+  if (Busy) return;
+  try {
+    LogMessageSafe(QStringLiteral("mnuProductUpdatesClick"));
+    // The program reaches no update service: it says which version is
+    // installed and where newer ones come from, without going online.
+    TranslatedMessageBox(QStringLiteral("IDS_PRODUCT_UPDATES"), QStringLiteral("IDS_PRODUCT_UPDATES_OFFLINE"),
+                         QCoreApplication::applicationVersion(), MB_OK | MB_ICONINFORMATION, this);
+  } catch (const std::exception& e) {
+    LogHandlerError("mnuProductUpdatesClick", e);
   }
 }
 

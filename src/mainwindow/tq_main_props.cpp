@@ -199,6 +199,15 @@ void TfrmMain::CreatePageProperties() {
     scroll.BackgroundChanged();
     nonscroll.BackgroundChanged();
   };
+  host.PageBackImageChosen = [this, &core] {
+    // What the editors hold reaches the project before the page loads again
+    // with its new picture; the Properties tab stays in front.
+    btnSaveProjectClick();
+    if (core.PopupInEditors || I_V5_CURRENTLY_LOADED_TOPIC_ID <= 0) return;
+    const int id = I_V5_CURRENTLY_LOADED_TOPIC_ID;
+    core.ForgetLoadedPage();
+    core.LoadTopicById(id);
+  };
   host.HeadingEditableChanged = [this](bool editable) {
     // What the editors hold reaches the project before the page loads again.
     btnSaveProjectClick();

@@ -21,6 +21,7 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     // Edit: pages, search and restore points
     {"mnuPasteAsOle", kNotYet},
     // Project: compiling again, the other outputs' options, showing what was compiled
+    {"mnuProfileManager", "IDS_PROFILE_MANAGER_HINT"},
     // Tools
     // Translations
     // The page editors' context menu popRV: spelling, protection, keywords and pictures

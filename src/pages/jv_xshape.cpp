@@ -5,6 +5,7 @@
 // shapes keep the exact pixel positions the markers have always had.
 #include "pages/jv_xshape.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -404,6 +405,24 @@ void TjvXShape::PaintGradient(QPainter& p, QColor from, QColor to) const {
   }
 }
 
+QFont TjvXShape::CaptionFont() const {
+  QFont font = Font;
+  font.setWeight(Font.bold() ? QFont::Bold : QFont::Normal);
+  font.setStrikeOut(false);
+  return font;
+}
+
+QPoint TjvXShape::CaptionOrigin() const {
+  if (!CaptionCentered) return {CaptionX, CaptionY};
+  const QFontMetrics metrics(CaptionFont());
+  const int textWidth = metrics.horizontalAdvance(Caption);
+  const int textHeight = metrics.height();
+  const QRect frame = Frame();
+  const int right = frame.left() + frame.width() - 1;
+  const int bottom = frame.top() + frame.height() - 1;
+  return {right >= textWidth ? (Width - textWidth) / 2 : 5, bottom >= textHeight ? (Height - textHeight) / 2 : 5};
+}
+
 QPolygon TjvXShape::Outline() const {
   const std::vector<TShapeFigure> figures = Figures();
   return figures.empty() ? QPolygon() : figures.front().Points;
@@ -441,19 +460,15 @@ void TjvXShape::Paint(QPainter& p, QPoint origin) const {
     p.setBrush(Qc(BrushColor));
     draw(true);
   }
-  if (!byUser && !Caption.isEmpty()) {
+  // White is the transparent colour of the caption's layer: white text leaves no mark.
+  if (!byUser && !Caption.isEmpty() && (FontColor & 0xFFFFFF) != rv::clWhite) {
     p.save();
-    p.setPen(Qt::black);
-    const QRect area(0, 0, Width, Height);
-    if (CaptionCentered) {
-      p.translate(area.center());
-      p.rotate(-CaptionAngle);
-      p.drawText(QRect(-Width, -Height, 2 * Width, 2 * Height), Qt::AlignCenter, Caption);
-    } else {
-      p.translate(CaptionX, CaptionY);
-      p.rotate(-CaptionAngle);
-      p.drawText(QPoint(0, p.fontMetrics().ascent()), Caption);
-    }
+    p.setFont(CaptionFont());
+    p.setPen(Qc(FontColor));
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.translate(CaptionOrigin());
+    p.rotate(-CaptionAngle);
+    p.drawText(QPoint(0, QFontMetrics(p.font()).ascent()), Caption);
     p.restore();
   }
   p.restore();

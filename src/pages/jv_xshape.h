@@ -9,6 +9,7 @@
 #include "platform/richview/rvtypes.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRect>
@@ -61,6 +62,10 @@ class TjvXShape {
   QString Caption;
   int CaptionX = 0, CaptionY = 0, CaptionAngle = 0;
   bool CaptionCentered = true;
+  // The caption's font and its colour; white text does not show (white is
+  // the transparent colour of the caption's layer).
+  QFont Font;
+  rv::TColor FontColor = rv::clBlack;
   // The owner draws the caption itself (the marker panels' label): the shape
   // then draws none.
   bool byUser = false;
@@ -74,6 +79,11 @@ class TjvXShape {
   // The first figure's points (the outline of a polygon shape).
   QPolygon Outline() const;
   void Paint(QPainter& p, QPoint origin) const;
+  // Where the caption's top left corner goes: centred, or 5 pixels in on a
+  // side the text does not fit; CaptionX and CaptionY when not centred.
+  QPoint CaptionOrigin() const;
+  // The font the caption is written in: the shape's font, never struck out.
+  QFont CaptionFont() const;
   // The gradient over the whole control, from one colour to the other.
   void PaintGradient(QPainter& p, QColor from, QColor to) const;
 };

@@ -8,6 +8,7 @@
 #include "pages/image_map.h"
 
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/rvdata.h"
@@ -73,12 +74,23 @@ QString FreeImageName(const QString& folder) {
 }
 
 bool ReplacePictureWithPageImage(rv::TCustomRVData& data, int itemNo, const QString& path, int width, int height) {
+  MainLog().LogMessage(QStringLiteral("InsertImageInRV: ") + path);
+  if (!QFileInfo::exists(path)) {
+    MainLog().LogWarning(QStringLiteral("File does not exist: ") + path);
+    return false;
+  }
   auto* old = dynamic_cast<rv::TRVGraphicItemInfo*>(data.GetItem(itemNo));
   if (!old) return false;
   auto image = std::make_unique<TtqHotImage>();
   image->ImageName = QFileInfo(path).fileName();
   image->ImageType = QFileInfo(path).suffix().toLower();
   if (!LoadHotImagePicture(*image, QFileInfo(path).absolutePath())) return false;
+  image->Hint = LoadStrWV(QStringLiteral("IDS_DBLCLICK_IMAGE_TO_CHANGE_PROPERTIES"), image->ImageName);
+  image->ShowHint = true;
+  // Bitmaps have no transparent colour of their own; every other picture shows the page through.
+  image->Transparent = !path.endsWith(QLatin1String("bmp"), Qt::CaseInsensitive);
+  // Pasted and imported pictures are centred in WinHelp, as the batch callers ask ("bmc").
+  image->WinHelpAlignment = 1;
   image->Width = width > 0 ? width : image->ActualWidth;
   image->Height = height > 0 ? height : image->ActualHeight;
   image->Stretch = width > 0 || height > 0;

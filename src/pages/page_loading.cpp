@@ -616,7 +616,13 @@ void TPageEditorCore::LoadPopup(const TPageNode& node) {
     }
     if (window.SetFadeMessage) window.SetFadeMessage(FadeMessage);
     LoadPageStoreFromField(dm.rvPageProperties, rows.FieldByName(QStringLiteral("Properties")));
-    if (dm.rvPageProperties.Count() <= 32) InitialisePageStore(dm.rvPageProperties, true);
+    if (dm.rvPageProperties.Count() <= 32) {
+      MainLog().LogMessage(QStringLiteral("  LoadPageProperties: PageProps - initialise for the first time. Count=") +
+                           QString::number(dm.rvPageProperties.Count()));
+      InitialisePageStore(dm.rvPageProperties, true);
+      // The row is made whole at once, not first when the popup is left.
+      SavePopupProperties();
+    }
     SetEditorBackgroundColors(dm, window.rvScroll, window.rvNonscroll);
     if (!LoadRegion(*window.rvScroll, rows.FieldByName(QStringLiteral("RV")).AsBytes(), "ABC303", "ABC2888"))
       FLoadFailed = true;

@@ -142,9 +142,11 @@ const ThousandsCase thousandsCases[] = {
     {u"1234567890123"_s, u"1234567890123"_s},
     {QString(), QString()},
     {u"7"_s, u"7"_s},
+    // The sign counts as a character.
     {u"-1234"_s, u"-1,234"_s},
-    {u"-123"_s, u"-123"_s},
-    {u"-123456789012"_s, u"-123,456,789,012"_s},
+    {u"-123"_s, u"-,123"_s},
+    {u"-12345678901"_s, u"-12,345,678,901"_s},
+    {u"-123456789012"_s, u"-123456789012"_s},
 };
 
 TEST(AddThousandSeparators, Table) {

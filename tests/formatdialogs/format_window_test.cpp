@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QTextBlock>
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/plini.h"
 #include "formatdialogs/format_window_fixture.h"
 #include "mainwindow/tq_main_road.h"
 #include "formatdialogs/ui/font_dialog.h"
@@ -684,6 +686,81 @@ TEST_F(FormatWindowTest, ThePagesOwnBackgroundColourShowsAtOnce) {
   ASSERT_FALSE(props.grpPPBackColor->isChecked());
   EXPECT_EQ(dm->GetPageProperty(PageProp::OverrideBackColor), u"No"_s);
   EXPECT_EQ(drawn(), before);
+}
+
+// Page Properties, HtmlHelp: a background picture chosen with the "..."
+// button shows in the body at once, without leaving the page. The picture
+// dialog carries its title and starts in the shared images folder; the
+// external file's dialog carries its own title and offers every file.
+TEST_F(FormatWindowTest, ThePagesOwnBackgroundPictureShowsAtOnce) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  ASSERT_NE(window->frmMainProps, nullptr);
+  TfrmMainProps& props = *window->frmMainProps;
+  const auto clickTab = [](QTabWidget* tabs, QWidget* page) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs->currentWidget(), page);
+  };
+  const auto drawn = [&] {
+    clickTab(window->pcRtf, window->tsRvEdit);
+    const QImage image = Body()->viewport()->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() - 6);
+  };
+  const auto toProperties = [&] {
+    clickTab(window->pcRtf, window->tsProperties);
+    clickTab(props.pcProperties, props.tsPPHtml);
+  };
+  const QColor green(20, 160, 60);
+  const QString picked = tmp.filePath(u"meadow.png"_s);
+  QImage picture(32, 32, QImage::Format_RGB32);
+  picture.fill(green);
+  ASSERT_TRUE(picture.save(picked));
+  ASSERT_NE(drawn(), green);
+
+  // The check box that heads a group, where a person clicks it.
+  const auto tick = [](QGroupBox* group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.features = QStyleOptionFrame::None;
+    const QRect box =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+    QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    QCoreApplication::processEvents();
+  };
+  toProperties();
+  tick(props.grpPPBackImage);
+  ASSERT_TRUE(props.grpPPBackImage->isChecked());
+
+  dialogs->Expect(TDialogKind::OpenFile, u"odImg"_s, Path(picked));
+  QTest::mouseClick(props.btnPPBackImage, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const TDialogRequest& asked = dialogs->Shown().back().request;
+  EXPECT_EQ(asked.caption, u"Select a Background Image"_s);
+  EXPECT_EQ(QDir(asked.initialPath).canonicalPath(), QDir(plIni.DirSharedImages).canonicalPath())
+      << asked.initialPath.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(plIni.DirSharedImages).filePath(u"meadow.png"_s)));
+  EXPECT_EQ(dm->GetPageProperty(PageProp::BackImage), u"meadow.png"_s);
+  // The author stays where the picture was chosen.
+  EXPECT_EQ(window->pcRtf->currentWidget(), window->tsProperties);
+  EXPECT_EQ(props.fldPPBackImage->text(), u"meadow.png"_s);
+  EXPECT_EQ(drawn(), green);
+  Shot("page-own-background-picture");
+
+  toProperties();
+  tick(props.grpPPExternal);
+  ASSERT_TRUE(props.grpPPExternal->isChecked());
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Cancel());
+  QTest::mouseClick(props.btnPPExternalFile, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const TDialogRequest& external = dialogs->Shown().back().request;
+  EXPECT_EQ(external.caption, u"Select an External File"_s);
+  EXPECT_EQ(external.filter, u"All Files|*.*"_s);
 }
 
 // A colour chosen with the background command is the page's own: Page

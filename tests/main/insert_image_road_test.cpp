@@ -373,6 +373,13 @@ TEST_F(InsertImageRoadTest, APastedPictureBecomesAFileOfTheImagesFolder) {
   EXPECT_EQ(QSize(PageImages()[0]->Width, PageImages()[0]->Height), QSize(36, 24));
   EXPECT_TRUE(window->PageEditors->Core->PageImageFiles.contains(name));
   EXPECT_TRUE(window->PageEditors->Modified());
+  // The pointer resting on it says what it is and how to change it.
+  QTest::mouseMove(Body()->viewport(), RectOf(PageImages()[0]).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Body()->viewport()->toolTip(),
+            u"The current image is [%1]. You can double-click it to change its properties"_s.arg(name));
+  EXPECT_TRUE(PageImages()[0]->Transparent);
+  EXPECT_EQ(PageImages()[0]->WinHelpAlignment, 1);
 
   // Plain text on the clipboard is pasted as it is and the clipboard is left alone.
   QApplication::clipboard()->setText(u"Plain words"_s);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QPrinter>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QApplication>
@@ -599,6 +601,53 @@ QStringList VisibleTexts(QMenu* menu) {
   for (QAction* a : menu->actions())
     if (a->isVisible() && !a->isSeparator()) texts << a->text();
   return texts;
+}
+
+// Tools > Product Updates, clicked in the open menu, says which version is
+// installed and that updates are not fetched from the Internet; Project >
+// Profile Manager is offered disabled, its hint saying why.
+TEST_F(MainCommandsTest, ProductUpdatesAndProfileManagerAreInTheirMenus) {
+  const QString version = QCoreApplication::applicationVersion();
+  const auto restore = qScopeGuard([version] { QCoreApplication::setApplicationVersion(version); });
+  QCoreApplication::setApplicationVersion(u"6.4.2"_s);
+  Open();
+  const auto openMenu = [this](const char* name) {
+    QMenu* menu = window->Menu(QString::fromLatin1(name));
+    QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                      window->menuBar()->actionGeometry(menu->menuAction()).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible()) << name;
+    return menu;
+  };
+  QMenu* tools = openMenu("mnuTools");
+  QAction* updates = ItemOf(tools, u"mnuProductUpdates"_s);
+  ASSERT_NE(updates, nullptr);
+  EXPECT_TRUE(updates->isVisible());
+  EXPECT_TRUE(updates->isEnabled());
+  EXPECT_EQ(updates->text(), u"Product Updates"_s);
+  const int after = int(tools->actions().indexOf(updates));
+  EXPECT_EQ(tools->actions().at(after - 1)->objectName(), u"mnuStatusImages"_s);
+  tools->grab().save(tmp.path() + u"/tools-menu.png"_s);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_PRODUCT_UPDATES_OFFLINE"_s, Ok());
+  ClickItem(tools, updates);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const TDialogRequest& shown = dialogs->Shown().back().request;
+  EXPECT_EQ(shown.caption, u"Product Updates"_s);
+  EXPECT_TRUE(shown.text.startsWith(u"Zeruzi 6.4.2 is installed."_s)) << shown.text.toStdString();
+  EXPECT_TRUE(shown.text.contains(u"does not look for updates on the Internet"_s)) << shown.text.toStdString();
+
+  QMenu* project = openMenu("mnuProject");
+  QAction* profiles = ItemOf(project, u"mnuProfileManager"_s);
+  ASSERT_NE(profiles, nullptr);
+  EXPECT_TRUE(profiles->isVisible());
+  EXPECT_FALSE(profiles->isEnabled());
+  EXPECT_EQ(profiles->text(), u"Profile Manager"_s);
+  EXPECT_EQ(profiles->toolTip(), u"Zeruzi keeps no profiles, so there is nothing to manage here."_s);
+  const int placed = int(project->actions().indexOf(profiles));
+  EXPECT_EQ(project->actions().at(placed - 1)->objectName(), u"mnuProjectRegister"_s);
+  project->grab().save(tmp.path() + u"/project-menu.png"_s);
+  project->hide();
 }
 
 TEST_F(MainCommandsTest, StatusImagesAreSetFromTheContentsAndPopupsMenus) {

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
@@ -232,6 +233,43 @@ TEST_F(PagePropertiesWindow, TheFiveTabsSitOnThePropertiesTabAndShowThePage) {
   ShowTab(props->tsKeywords);
   EXPECT_EQ(props->gridKeywords->count(), 1);
   Grab(u"keywords"_s);
+}
+
+// The Keywords tab says what its list holds, above the list, and its two
+// buttons say what they do when the pointer rests on them.
+TEST_F(PagePropertiesWindow, TheKeywordsTabNamesItsListAndItsButtons) {
+  Open();
+  Select(2);
+  ShowTab(props->tsKeywords);
+  QLabel* caption = props->tsKeywords->findChild<QLabel*>(u"labListAllKeywords"_s);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->text(), u"This Topic uses the following keywords in the Index"_s);
+  const QPoint captionAt = caption->mapTo(props->tsKeywords, QPoint(0, 0));
+  const QPoint listAt = props->gridKeywords->mapTo(props->tsKeywords, QPoint(0, 0));
+  EXPECT_LT(captionAt.y() + caption->height(), listAt.y() + 1);
+  EXPECT_EQ(props->btnAddKeyword->toolTip(), u"Add a New Keyword"_s);
+  EXPECT_EQ(props->btnDeleteKeyword->toolTip(), u"Delete the current Keyword"_s);
+  Grab(u"keywords-captioned"_s);
+}
+
+// A popup whose store an older version left short is given its full store
+// and written back as soon as it is shown, not only when it is left.
+TEST_F(PagePropertiesWindow, AShortPopupStoreIsSavedFullWhenThePopupLoads) {
+  {
+    TPropertyStore old;
+    old.SetItems({u"N"_s, u"N"_s, u"N"_s, u"N"_s, u"N"_s, QString(), QString(), QString()});
+    test::ExecOnProject(project, u"UPDATE Popups SET Properties = ? WHERE ID = 1"_s, {old.ToStoredBytes()});
+  }
+  Open();
+  Select(2);
+  SelectPopup(1);
+  ASSERT_EQ(I_CURRENT_POPUP_ID, 1);
+  EXPECT_EQ(props->fldPPTitle->text(), u"Hint"_s);
+  TPropertyStore stored;
+  stored.LoadFromStoredBytes(Row(u"select Properties from Popups where ID = 1"_s).toByteArray());
+  EXPECT_EQ(stored.Count(), PageProp::Count);
+  EXPECT_EQ(stored.Item(0), u"N"_s);
 }
 
 TEST_F(PagePropertiesWindow, APopupShowsGeneralAndConditionsOnly) {
@@ -597,6 +635,43 @@ TEST_F(PagePropertiesWindow, TheConditionsManagerAddsSwitchesAndDeletes) {
   EXPECT_FALSE(Row(u"select [Use] from Conditions where Condition='Web'"_s).toBool());
   EXPECT_TRUE(Row(u"select Revised from Topics where ID=2"_s).toBool());
   EXPECT_EQ(Row(u"select count(*) from Conditions"_s).toInt(), 2);
+}
+
+// A condition just added is selected and shows its own colours on screen:
+// the row is drawn light yellow with black text, not covered by the selection.
+TEST_F(PagePropertiesWindow, ANewConditionShowsItsColoursWhileSelected) {
+  Open();
+  Select(2);
+  TConditionsDialogHost host;
+  host.GetResponse = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    return u"Online"_s;
+  };
+  dialogs->ExpectForm(u"TfrmConditions"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmConditions&>(dialog);
+    dialog.show();
+    QTest::mouseClick(form.btnAdd1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QListWidgetItem* added = form.vtCon->currentItem();
+    EXPECT_NE(added, nullptr);
+    if (!added) return int(mrCancel);
+    EXPECT_EQ(added->text(), u"Online"_s);
+    EXPECT_TRUE(added->isSelected());
+    const QRect row = form.vtCon->visualItemRect(added);
+    const QImage drawn = form.vtCon->viewport()->grab().toImage();
+    // Right of the name, inside the row: the condition's own colour.
+    const QPoint inside(row.right() - 8, row.center().y());
+    EXPECT_EQ(drawn.pixelColor(inside), QColor(0xFF, 0xFF, 0x99));
+    // The name is written in the font colour, black.
+    bool black = false;
+    for (int x = row.left(); x < row.left() + row.width() / 2 && !black; ++x)
+      for (int y = row.top(); y <= row.bottom() && !black; ++y)
+        black = drawn.pixelColor(x, y).lightness() < 60;
+    EXPECT_TRUE(black);
+    dialog.grab().save(u"/tmp/zeruzi_props_condition_added.png"_s);
+    Click(dialog, "btnOK");
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowConditionsDialog(*dm->db, host, window.get()), int(mrOk));
 }
 
 // Tools > Conditions, the box of Web clicked off, OK: the page that carries
@@ -1101,6 +1176,39 @@ TEST_F(PagePropertiesWindow, TheHorizontalLineDialogGivesColourAndWidth) {
     return dialog.result();
   });
   EXPECT_FALSE(EditHorizontalLine(Qt::black, 2, window.get()));
+}
+
+// The closed width box shows the chosen width as its line in the chosen
+// colour, as thick as the width, and not the entry's number.
+TEST_F(PagePropertiesWindow, TheClosedWidthBoxShowsTheLine) {
+  Open();
+  dialogs->ExpectForm(u"TfrmHorizontalLine"_s, [](QDialog& dialog) {
+    auto& form = static_cast<TfrmHorizontalLine&>(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage drawn = form.fldWidth->grab().toImage();
+    QStyleOptionComboBox option;
+    option.initFrom(form.fldWidth);
+    const QRect field = form.fldWidth->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, form.fldWidth);
+    int redRows = 0;
+    int darkPixels = 0;
+    for (int y = field.top(); y <= field.bottom(); ++y) {
+      int red = 0;
+      for (int x = field.left(); x <= field.right(); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) ++red;
+        if (pixel.lightness() < 80) ++darkPixels;
+      }
+      if (red > field.width() / 2) ++redRows;
+    }
+    EXPECT_EQ(redRows, 3);
+    EXPECT_EQ(darkPixels, 0) << "the number is drawn";
+    dialog.grab().save(u"/tmp/zeruzi_props_horizontal_line_closed.png"_s);
+    Click(dialog, "btnCancel");
+    return dialog.result();
+  });
+  EXPECT_FALSE(EditHorizontalLine(Qt::red, 3, window.get()));
 }
 
 // Each field label ends in one colon, whether its UI text brings one

@@ -6,8 +6,12 @@
 // shape value giving a figure.
 #include "pages/jv_xshape.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+
+#include <cstdlib>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,85 @@ TEST(JvXShape, EveryShapeHasAFigureAndPaints) {
     s.Paint(p, QPoint(0, 0));
   }
   EXPECT_TRUE(Shape(TjvXShapeType(73), 65, 65).Figures().empty());
+}
+
+// A shape painted on white with no outline; what the caption left on it.
+QImage Painted(const TjvXShape& s) {
+  QImage canvas(s.Width, s.Height, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter p(&canvas);
+  s.Paint(p, QPoint(0, 0));
+  return canvas;
+}
+// The leftmost and rightmost columns holding a pixel near colour; -1 when none.
+std::pair<int, int> ColumnsOf(const QImage& image, QColor colour) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) <
+          120) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+  return {first, last};
+}
+
+TjvXShape Captioned(const QString& caption, int w, int h) {
+  TjvXShape s = Shape(jstRectangle, w, h, 0);
+  s.Caption = caption;
+  s.Font = QFont(QStringLiteral("DejaVu Sans"), 12);
+  s.Font.setBold(true);
+  s.FontColor = rv::clRed;
+  return s;
+}
+
+TEST(JvXShape, TheCaptionIsWrittenInTheFontsColour) {
+  const QImage drawn = Painted(Captioned(QStringLiteral("Go"), 120, 40));
+  const auto [left, right] = ColumnsOf(drawn, Qt::red);
+  ASSERT_GE(left, 0) << "no red caption";
+  EXPECT_EQ(ColumnsOf(drawn, Qt::black).first, -1) << "the caption is drawn black";
+  // Centred: as far from the left side as from the right.
+  EXPECT_LE(std::abs(left - (119 - right)), 3) << left << " " << right;
+}
+
+TEST(JvXShape, ACaptionWiderThanTheShapeStartsFivePixelsIn) {
+  const TjvXShape wide = Captioned(QStringLiteral("Much too wide"), 40, 40);
+  EXPECT_EQ(wide.CaptionOrigin().x(), 5);
+  const auto [left, right] = ColumnsOf(Painted(wide), Qt::red);
+  EXPECT_GE(left, 5);
+  EXPECT_LE(left, 7);
+  // Too tall as well: 5 pixels from the top.
+  TjvXShape flat = Captioned(QStringLiteral("Much too wide"), 40, 8);
+  EXPECT_EQ(flat.CaptionOrigin(), QPoint(5, 5));
+  // Not centred: where CaptionX and CaptionY say.
+  TjvXShape placed = Captioned(QStringLiteral("At"), 120, 40);
+  placed.CaptionCentered = false;
+  placed.CaptionX = 30;
+  placed.CaptionY = 4;
+  EXPECT_EQ(placed.CaptionOrigin(), QPoint(30, 4));
+  const auto [placedLeft, placedRight] = ColumnsOf(Painted(placed), Qt::red);
+  EXPECT_GE(placedLeft, 30);
+  EXPECT_LE(placedLeft, 32);
+}
+
+TEST(JvXShape, NoCaptionForTheOwnerOrInWhite) {
+  struct Case {
+    const char* name;
+    bool byUser;
+    rv::TColor colour;
+  } cases[] = {{"owner draws", true, rv::clRed}, {"white text", false, rv::clWhite}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TjvXShape s = Captioned(QStringLiteral("Go"), 120, 40);
+    s.BrushColor = rv::clSilver;
+    s.byUser = c.byUser;
+    s.FontColor = c.colour;
+    const QImage drawn = Painted(s);
+    for (const QColor ink : {QColor(Qt::red), QColor(Qt::white), QColor(Qt::black)})
+      EXPECT_EQ(ColumnsOf(drawn, ink).first, -1) << ink.name().toStdString();
+  }
 }
 
 }  // namespace

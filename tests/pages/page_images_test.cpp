@@ -6,6 +6,7 @@
 // or by the importer's list, and a file that is no picture never copied.
 #include "pages/page_images.h"
 
+#include "app/diagnostic_log.h"
 #include "pages/tq_hot_image.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -118,6 +120,41 @@ TEST_F(PageImagesTest, ImportedPicturesAreCopiedInByNameOrByTheImportersList) {
   EXPECT_EQ(PageImageAt(editor, 4)->ImageName, u"Inside.png"_s);
   EXPECT_TRUE(names.at(1).isEmpty());
   EXPECT_TRUE(names.at(2).isEmpty());
+}
+
+// A page image made from a file: a bitmap is not transparent while other
+// pictures are, WinHelp centres it; a file that is not there gives no page
+// image and a warning in the log. (Its hint is read in the window, where the
+// program's texts are loaded.)
+TEST_F(PageImagesTest, APageImageFromAFileHasItsTransparencyAndAlignment) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool transparent;
+  } cases[] = {{"jpeg", "logo.jpg", true}, {"bitmap in capitals", "SCAN.BMP", false}, {"png", "shot.png", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = QDir(images).filePath(QString::fromLatin1(c.file));
+    QImage picture(10, 6, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    ASSERT_TRUE(picture.save(path, QFileInfo(path).suffix().toUpper() == u"BMP"_s ? "BMP" : nullptr));
+    rv::TRichViewEdit editor;
+    AddPicture(editor, QString());
+    ASSERT_TRUE(ReplacePictureWithPageImage(*editor.RVData(), 0, path, 0, 0));
+    TtqHotImage* image = PageImageAt(editor, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Transparent, c.transparent);
+    EXPECT_EQ(image->WinHelpAlignment, 1);
+  }
+  const QString missing = QDir(images).filePath(u"gone.png"_s);
+  rv::TRichViewEdit editor;
+  AddPicture(editor, QString());
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  EXPECT_FALSE(ReplacePictureWithPageImage(*editor.RVData(), 0, missing, 0, 0));
+  MainLog().SetMemorySink(nullptr);
+  EXPECT_EQ(PageImageAt(editor, 0), nullptr);
+  EXPECT_TRUE(log.join(u'\n').contains(u"File does not exist: "_s + missing)) << log.join(u'\n').toStdString();
 }
 
 // A picture of an imported page that gives it an image map comes in with the

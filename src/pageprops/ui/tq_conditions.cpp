@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,28 @@ QColor BackgroundOf(const QListWidgetItem* item) {
   return item->background().style() == Qt::NoBrush ? QColor(Qt::white) : item->background().color();
 }
 
+// Every row is erased in its condition's colour and written in its font
+// colour, the selected one too: a condition just added must show its colours
+// at once, so the selection is drawn as a frame around the row instead of a
+// fill over it.
+class TConditionColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem own = option;
+    const bool selected = own.state & QStyle::State_Selected;
+    own.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, own, index);
+    if (!selected) return;
+    painter->save();
+    QPen frame(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
+    frame.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(frame);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
+};
 
 constexpr int kToolButtonWidth = 99;
 
@@ -97,6 +120,8 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel
 }  // namespace
 
 void FillConditionList(QListWidget* list, zdb::TADOConnection& db) {
+  if (!dynamic_cast<TConditionColourDelegate*>(list->itemDelegate()))
+    list->setItemDelegate(new TConditionColourDelegate(list));
   list->clear();
   for (const TConditionRow& condition : ReadConditions(db)) {
     auto* item = new QListWidgetItem(condition.Name, list);

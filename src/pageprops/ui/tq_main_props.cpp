@@ -117,6 +117,9 @@ void TfrmMainProps::LoadInternationalStrings() {
       contents->setTitle(label("IDS_CONTENTS"));
     btnAddKeyword->setText(GetUITextOrDefault(QStringLiteral("IDS_ADD_KEYWORD_BUTTON"), btnAddKeyword->text()));
     btnDeleteKeyword->setText(GetUITextOrDefault(QStringLiteral("IDS_DELETE"), btnDeleteKeyword->text()));
+    btnAddKeyword->setToolTip(text("IDS_ADD_PAGE_KEYWORD_HINT"));
+    btnDeleteKeyword->setToolTip(text("IDS_DELETE_PAGE_KEYWORD_HINT"));
+    labListAllKeywords->setText(text("IDS_TOPIC_USES_THESE_KEYWORDS"));
     xbxDocNoNewPage->setText(text("IDS_PROP_DO_NOT_START_TOPIC_DOC_NEW_PAGE"));
     xbxAutoLinkIgnoreThisPage->setText(text("IDS_TELL_AUTOLINKING_TO_IGNORE_THIS_PAGE"));
     btnCheckAll->setText(GetUITextOrDefault(QStringLiteral("IDS_CHECK_ALL"), QStringLiteral("Check All")));

@@ -77,6 +77,9 @@ struct TPagePropsHost {
   std::function<void(bool editable)> HeadingEditableChanged;
   // The page's own background colour (items 16 and 17) changed: the editors show it now.
   std::function<void()> PageBackColourChanged;
+  // A background picture was chosen for the page shown: the project is saved
+  // and the page loads again, so the editor shows the picture at once.
+  std::function<void()> PageBackImageChosen;
   // labStatus of the main window.
   std::function<void(const QString& text)> ShowStatus;
   // The contents tree's pictures 0 to 42, shown in the HtmlHelp tab's picture list.
@@ -135,6 +138,7 @@ class TfrmMainProps : public QWidget {
   QLabel *labStatus1, *labStatus2;
 
   // --- Keywords ---
+  QLabel* labListAllKeywords;
   QListWidget* gridKeywords;
   QPushButton *btnAddKeyword, *btnDeleteKeyword;
 
@@ -200,8 +204,9 @@ class TfrmMainProps : public QWidget {
   void StoreItem(int index, const QString& text);
   void SetExclusion(int box, bool on);
   void ChangeCondition(bool add, int scope);
-  // An open-file dialog of the main window; "" when cancelled.
-  QString ChooseFile(const QString& filter, const QString& caption = {});
+  // An open-file dialog of the main window (formName "od" or "odImg"); "" when cancelled.
+  QString ChooseFile(const QString& filter, const QString& caption = {}, const QString& startFolder = {},
+                     const QString& formName = QStringLiteral("od"));
   void ShowCommandFailure(const std::exception& e);
 
   Tdm& dm;

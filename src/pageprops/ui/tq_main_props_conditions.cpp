@@ -92,9 +92,14 @@ QWidget* TfrmMainProps::BuildKeywords() {
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("pnlKeywords"));
   auto* layout = new QHBoxLayout(panel);
+  auto* list = new QVBoxLayout;
+  labListAllKeywords = new QLabel(QStringLiteral("This Topic uses the following keywords in the Index"), panel);
+  labListAllKeywords->setObjectName(QStringLiteral("labListAllKeywords"));
   gridKeywords = new QListWidget(panel);
   gridKeywords->setObjectName(QStringLiteral("gridKeywords"));
   gridKeywords->setMaximumWidth(260);
+  list->addWidget(labListAllKeywords);
+  list->addWidget(gridKeywords);
   auto* buttons = new QVBoxLayout;
   btnAddKeyword = new QPushButton(QStringLiteral("&Add"), panel);
   btnAddKeyword->setObjectName(QStringLiteral("btnAddKeyword"));
@@ -103,7 +108,7 @@ QWidget* TfrmMainProps::BuildKeywords() {
   buttons->addWidget(btnAddKeyword);
   buttons->addWidget(btnDeleteKeyword);
   buttons->addStretch();
-  layout->addWidget(gridKeywords);
+  layout->addLayout(list);
   layout->addLayout(buttons);
   layout->addStretch();
   return panel;

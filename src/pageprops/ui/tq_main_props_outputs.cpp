@@ -86,12 +86,14 @@ uint ColourToStored(const QColor& colour) {
   return uint(colour.red()) | uint(colour.green()) << 8 | uint(colour.blue()) << 16;
 }
 
-QString TfrmMainProps::ChooseFile(const QString& filter, const QString& caption) {
+QString TfrmMainProps::ChooseFile(const QString& filter, const QString& caption, const QString& startFolder,
+                                  const QString& formName) {
   TDialogRequest request;
   request.kind = TDialogKind::OpenFile;
-  request.formName = QStringLiteral("od");
+  request.formName = formName;
   request.caption = caption;
   request.filter = filter;
+  request.initialPath = startFolder;
   request.owner = host.owner;
   const TDialogAnswer answer = RunDialog(request);
   return answer.result == mrOk ? answer.text : QString();
@@ -262,7 +264,9 @@ void TfrmMainProps::ConnectOutputs() {
     if (!FLoading) StoreItem(PageProp::OverrideBackImage, YesNo(checked));
   });
   connect(btnPPBackImage, &QPushButton::clicked, this, [this] {
-    const QString chosen = ChooseFile(QStringLiteral("Images|*.jpg;*.jpeg;*.gif;*.png;*.bmp|All Files|*.*"));
+    const QString chosen =
+        ChooseFile(QStringLiteral("Images|*.jpg;*.jpeg;*.gif;*.png;*.bmp|All Files|*.*"),
+                   GetUIText(QStringLiteral("IDS_SELECT_BACKGROUND_IMAGE")), plIni.DirSharedImages, QStringLiteral("odImg"));
     if (chosen.isEmpty()) return;
     // The picture joins the shared images folder under its own name; a file
     // of that name already there is used, never overwritten.
@@ -276,6 +280,7 @@ void TfrmMainProps::ConnectOutputs() {
     }
     fldPPBackImage->setText(name);
     StoreItem(PageProp::BackImage, name);
+    if (host.PageBackImageChosen) host.PageBackImageChosen();
   });
   connect(grpPPExternal, &QGroupBox::clicked, this, [this](bool checked) {
     if (FLoading || !IsTopic()) return;
@@ -283,7 +288,9 @@ void TfrmMainProps::ConnectOutputs() {
     WriteRow(QStringLiteral("ExternalOnly"), checked);
   });
   connect(btnPPExternalFile, &QPushButton::clicked, this, [this] {
-    const QString chosen = ChooseFile(QStringLiteral("HTML Files|*.htm;*.html|All Files|*.*"));
+    // The stored name is relative to the HTML Help folder when the file lies under it, so the search starts there.
+    const QString chosen = ChooseFile(QStringLiteral("All Files|*.*"), GetUIText(QStringLiteral("IDS_SELECT_EXTERNAL_FILE")),
+                                      plIni.DirHtmlHelp);
     if (chosen.isEmpty()) return;
     QString path = chosen;
     const QString folder = QDir::cleanPath(plIni.DirHtmlHelp);

@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +84,36 @@ class TLineWidthDelegate : public QStyledItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+  }
+
+ private:
+  const QColor* FColour;
+};
+
+// The closed width box shows the chosen entry as its line too, never the
+// entry's number: the frame and arrow as the style draws them, the line in
+// the field where the text would be.
+class TLineWidthBox : public QComboBox {
+ public:
+  TLineWidthBox(const QColor* colour, QWidget* parent) : QComboBox(parent), FColour(colour) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0) return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.save();
+    painter.setClipRect(field);
+    painter.fillRect(field, palette().base());
+    const int y = (field.top() + field.bottom()) / 2;
+    painter.setPen(QPen(*FColour, currentIndex() + 1, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(field.left(), y, field.right(), y);
+    painter.restore();
   }
 
  private:
@@ -232,7 +264,7 @@ TfrmHorizontalLine::TfrmHorizontalLine(QWidget* parent) : QDialog(parent) {
   cob = new QPushButton(this);
   cob->setObjectName(QStringLiteral("cob"));
   cob->setFixedWidth(100);
-  fldWidth = new QComboBox(this);
+  fldWidth = new TLineWidthBox(&Colour, this);
   fldWidth->setObjectName(QStringLiteral("fldWidth"));
   fldWidth->setItemDelegate(new TLineWidthDelegate(&Colour, fldWidth));
   for (int width = 1; width <= 6; ++width) fldWidth->addItem(QString::number(width));
