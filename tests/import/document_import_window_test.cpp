@@ -197,6 +197,11 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_TRUE(form.popTopicMarker->isVisible());
     EXPECT_TRUE(form.mnuPopIgnorethisTopic->isEnabled());
+    QStringList entries;
+    for (const QAction* a : form.popTopicMarker->actions())
+      if (!a->isSeparator()) entries << QString(a->text()).remove(u'&');
+    EXPECT_EQ(entries.value(1), u"Ignore this Topic"_s);
+    EXPECT_EQ(entries.value(2), u"Delete this Topic Marker"_s);
     form.popTopicMarker->hide();
     form.mnuPopIgnorethisTopic->trigger();
     EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"Chapter One"_s, u"Chapter Three"_s}));
