@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -100,6 +102,26 @@ const QList<TTagLook>& TagLooks() {
   return looks;
 }
 
+// The menu item's picture is the object it inserts, small: the kind's panel
+// colour, bevelled as in the page, with a line of its text colour; kinds that
+// look alike in the page (the two ALink objects) share one picture.
+QIcon TagPicture(const TTagLook& look) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  const QRect panel(0, 3, 16, 10);
+  const QColor colour = rv::TColorToQColor(look.Color, Qt::yellow);
+  p.fillRect(panel, colour);
+  p.setPen(colour.lighter(160));
+  p.drawLine(panel.topLeft(), panel.topRight());
+  p.drawLine(panel.topLeft(), panel.bottomLeft());
+  p.setPen(colour.darker(200));
+  p.drawLine(panel.bottomLeft(), panel.bottomRight());
+  p.drawLine(panel.topRight(), panel.bottomRight());
+  p.fillRect(QRect(3, 7, 10, 2), rv::TColorToQColor(look.FontColor, Qt::black));
+  return QIcon(picture);
+}
+
 QString LookText(const char* key, const char* english) {
   return key ? T(key, english) : QString::fromUtf8(english);
 }
@@ -165,6 +187,7 @@ void TfrmMain::MarkEditorChanged(rv::TRichViewEditWidget* view) {
 void TfrmMain::ConnectMarkerCommands() {
   for (const TTagLook& look : TagLooks()) {
     const QString kind = look.Kind;
+    Action(QString::fromLatin1(look.Action))->setIcon(TagPicture(look));
     connect(Action(QString::fromLatin1(look.Action)), &QAction::triggered, this, [this, kind] { InsertHtmlHelpControl(kind); });
   }
   connect(Action(QStringLiteral("mnuInsertButton")), &QAction::triggered, this, &TfrmMain::mnuInsertButtonClick);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -214,8 +215,19 @@ void TfrmSettings::Build() {
 QCheckBox* TfrmSettings::Box(const QString& name) const { return findChild<QCheckBox*>(name); }
 
 void TfrmSettings::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  // The captions and values come in here: the dialog takes its size from
+  // them before it is placed, or a language with longer captions pushes its
+  // right edge, and Cancel, off the screen.
   FormShow();
+  if (!event->spontaneous()) PlaceWithItsTexts();
+  QDialog::showEvent(event);
+}
+
+void TfrmSettings::PlaceWithItsTexts() {
+  if (layout()) layout()->activate();
+  const bool resized = testAttribute(Qt::WA_Resized);
+  resize(resized ? size().expandedTo(minimumSizeHint()) : sizeHint().expandedTo(minimumSizeHint()));
+  if (!resized) setAttribute(Qt::WA_Resized, false);
 }
 
 void TfrmSettings::FormShow() {
@@ -291,6 +303,9 @@ void TfrmSettings::fldGUILanguageSelect(int item) {
   if (!ChooseUILanguage(item)) return;
   if (LanguageHooks.LoadInternationalStrings) LanguageHooks.LoadInternationalStrings();
   LoadInternationalStrings();
+  // The new language's captions may need more room: grow and come back on the screen.
+  PlaceWithItsTexts();
+  adjustPosition(parentWidget());
   if (LanguageHooks.ReLoadOtherFormsInternationalStrings) LanguageHooks.ReLoadOtherFormsInternationalStrings();
   if (pcMain->tabText(0).contains(u'?')) {
     TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_SELECTED_LANGUAGE_DOES_NOT_MATCH_REGIONAL_LANGUAGE"),

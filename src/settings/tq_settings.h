@@ -76,6 +76,8 @@ class TfrmSettings : public QDialog {
 
  private:
   void Build();
+  // Sizes the dialog to its present captions: never smaller than they need.
+  void PlaceWithItsTexts();
   TProjectSettingsValues FValues;
 };
 

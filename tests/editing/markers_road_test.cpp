@@ -379,6 +379,46 @@ TEST_F(MarkersRoadTest, AVariableIsKeptInsertedAsAProtectedMarkerAndFilledByTheC
 // Insert > HtmlHelp Control > ALink Name asks for the name alone; a
 // double-click on the object asks again with the name filled in and
 // rewrites only the name line. Cancel in the tag editor inserts nothing.
+// Each item of Insert > HtmlHelp Control shows a picture of the object it
+// inserts, in the object's colours; the two ALink objects share one.
+TEST_F(MarkersRoadTest, TheHtmlHelpControlItemsShowPicturesOfTheirObjects) {
+  Open();
+  QMenu* menu = window->Menu(u"mnuHtmlHelpControl"_s);
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* action;
+    QColor panel;
+  } items[] = {{"mnuHHTag", QColor(255, 255, 0)},          {"mnuHHShortCut", QColor(255, 0, 0)},
+               {"mnuHHRelatedTopics", QColor(0, 128, 0)},  {"mnuHHCloseWindow", QColor(192, 192, 192)},
+               {"mnuHHALinkSearch", QColor(128, 128, 0)},  {"mnuHHALinkName", QColor(128, 128, 0)},
+               {"mnuHHSplash", QColor(0, 255, 255)},       {"mnuHHWinHelpTopic", QColor(0, 255, 0)},
+               {"mnuHHKeywordSearch", QColor(128, 0, 128)}, {"mnuHHIndexFile", QColor(0, 128, 0)},
+               {"mnuHHTCard", QColor(0, 128, 128)}};
+  QList<QImage> pictures;
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.action);
+    QAction* action = window->Action(QString::fromLatin1(item.action));
+    ASSERT_TRUE(menu->actions().contains(action));
+    EXPECT_TRUE(action->isIconVisibleInMenu());
+    const QImage picture = action->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(2, 5).rgb(), item.panel.rgb());
+    pictures << picture;
+  }
+  EXPECT_EQ(pictures[4], pictures[5]) << "ALink Search and ALink Name share a picture";
+  EXPECT_NE(pictures[2], pictures[9]) << "Related Topics and Index differ in their text colour";
+  // The open sub-menu draws them: the Short Cut object's red is on screen.
+  menu->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  const QImage drawn = menu->grab().toImage();
+  menu->hide();
+  int red = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) red += drawn.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_GT(red, 50);
+  Shot(menu, "htmlhelp-control-menu");
+}
+
 TEST_F(MarkersRoadTest, AnALinkNameIsAskedForAndRenamedByADoubleClick) {
   Open();
   Select(PageId(u"Writing pages"_s));

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -38,6 +40,7 @@
 #include "platform/richview/rvitem.h"
 #include "platform/richview/rvstyle.h"
 #include "platform/ui/scripted_responder.h"
+#include "platform/richview/view/rvmirror.h"
 #include "platform/richview/view/rvwidget.h"
 
 #include <QApplication>
@@ -197,6 +200,11 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
     QTest::mouseClick(form.rvDOCView->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_TRUE(form.popTopicMarker->isVisible());
     EXPECT_TRUE(form.mnuPopIgnorethisTopic->isEnabled());
+    QStringList entries;
+    for (const QAction* a : form.popTopicMarker->actions())
+      if (!a->isSeparator()) entries << QString(a->text()).remove(u'&');
+    EXPECT_EQ(entries.value(1), u"Ignore this Topic"_s);
+    EXPECT_EQ(entries.value(2), u"Delete this Topic Marker"_s);
     form.popTopicMarker->hide();
     form.mnuPopIgnorethisTopic->trigger();
     EXPECT_EQ(MarkerTitles(form, false), (QStringList{u"Chapter One"_s, u"Chapter Three"_s}));
@@ -230,6 +238,53 @@ TEST_F(DocumentImportWindowTest, AnOfficeDocumentIsSplitAtTheMarkersTheAuthorKee
   EXPECT_TRUE(body.contains(u"Second chapter text"_s)) << body.toStdString();
   EXPECT_FALSE(body.contains(u"BEGIN TOPIC"_s)) << body.toStdString();
   Shot("office-imported");
+}
+
+// The list markers a view draws, in order.
+QStringList DrawnMarkers(const QTextDocument& shown) {
+  QStringList markers;
+  for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (const QString m = it.fragment().charFormat().property(rv::RvMarkerText).toString(); !m.isEmpty()) markers << m;
+  return markers;
+}
+
+// A Word document with a bulleted list, as LibreOffice saves it: the markers
+// step draws the list's bullets, not the symbol face's codes as empty boxes,
+// and so does the page made from it.
+TEST_F(DocumentImportWindowTest, AWordListShowsItsBulletsInTheMarkersStepAndOnThePage) {
+  Open();
+  const QString html = tmp.path() + u"/doc/list.html"_s;
+  Write(html, "<html><body><h1>Shopping</h1><p>Items:</p><ul><li>one</li><li>two</li></ul><p>End.</p></body></html>");
+  QProcess run;
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(u"soffice"_s, {u"--headless"_s, u"--norestore"_s, u"-env:UserInstallation=file://"_s + tmp.path() + u"/lo"_s,
+                            u"--convert-to"_s, u"docx:MS Word 2007 XML"_s, u"--outdir"_s, tmp.path() + u"/doc"_s, html});
+  ASSERT_TRUE(run.waitForFinished(120000));
+  const QString document = tmp.path() + u"/doc/list.docx"_s;
+  ASSERT_TRUE(QFileInfo::exists(document)) << run.readAll().toStdString();
+  const QStringList bullets{QString(QChar(0x2022)), QString(QChar(0x2022))};
+
+  dialogs->Expect(TDialogKind::OpenFile, u"od"_s, Path(document));
+  dialogs->ExpectForm(u"frmImportWord"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmImportWord&>(d);
+    form.show();
+    Click(form, "fldFileButton");
+    EXPECT_EQ(form.pc->currentWidget(), form.tsTopicMarkers);
+    QApplication::processEvents();
+    EXPECT_EQ(DrawnMarkers(*form.rvDOCView->document()), bullets);
+    Shot(&form, "office-step2-bullets");
+    Click(form, "btnNext");
+    Click(form, "btnNext");
+    return form.result();
+  });
+  Item("mnuImportMSOffice")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed());
+  const int page = PageId(u"Shopping"_s);
+  ASSERT_GT(page, 0);
+  Select(page);
+  EXPECT_EQ(DrawnMarkers(*Body()->document()), bullets);
+  Shot("office-imported-bullets");
 }
 
 // The markers step's formatting bar changes the document before it is cut

@@ -31,6 +31,8 @@ TEST_F(ProjectRegisterDialogTest, AddChoosesAProjectShowsItsDetailsAndReopensThe
     EXPECT_EQ(form.labSelectedProjectField->text(), u"B"_s);
     EXPECT_EQ(form.labAvailableTopicsField->text(), u"1"_s);
     EXPECT_EQ(form.labFolderPathField->text(), b);
+    // The box says what ticking it does: the opener names a project it cannot open.
+    EXPECT_EQ(form.xbxUseLocal->text(), u"Notify me if a Referenced Project is unavailable"_s);
     SetChecked(d, "xbxUseLocal", true);
     Click(d, "btnClose");
     return mrOk;

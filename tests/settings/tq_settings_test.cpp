@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWidget>
+#include <QCoreApplication>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
+#include "common/dialog_captions.h"
 #include "common/htmlhelp_sources.h"
 #include "common/page_document.h"
 #include "compile/topic_html_writer.h"
@@ -56,6 +61,45 @@ TEST_F(SettingsDialog, AFolderThatCannotBeMadeIsRefusedAndNothingIsStored) {
   });
   ASSERT_NE(refusal, shown.end());
   EXPECT_TRUE(refusal->request.text.contains(u"relative/themes"_s));
+}
+
+// Shown over the main window, the dialog is sized with its captions before it
+// is placed, so it is on the screen with OK and Cancel; a language chosen in it
+// keeps it there; in no UI language is it wider than a 1280-pixel screen.
+TEST_F(SettingsDialog, TheDialogStaysOnTheScreenInEveryLanguage) {
+  QWidget window;
+  const QRect screen = window.screen()->availableGeometry();
+  window.setGeometry(screen);
+  window.show();
+  const auto onScreen = [&screen](TfrmSettings& d, const QString& language) {
+    QCoreApplication::processEvents();
+    const QRect frame = d.frameGeometry();
+    EXPECT_LE(frame.width(), 1280) << language.toStdString();
+    EXPECT_LE(d.minimumSizeHint().width(), 1280) << language.toStdString();
+    if (frame.width() > screen.width() || frame.height() > screen.height()) return;
+    EXPECT_TRUE(screen.contains(frame)) << language.toStdString() << ": " << frame.x() << "," << frame.y() << " "
+                                        << frame.width() << "x" << frame.height();
+    for (QPushButton* b : {d.btnOK, d.btnCancel})
+      EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << language.toStdString();
+  };
+  for (const QString& language : UILanguageNames()) {
+    UseUILanguage(language);
+    TfrmSettings d(*module, {}, {}, &window);
+    d.show();
+    onScreen(d, language);
+  }
+  UseUILanguage(u"English"_s);
+  TfrmSettings d(*module, {}, {}, &window);
+  d.show();
+  onScreen(d, u"English"_s);
+  auto* box = d.findChild<QComboBox*>(u"fldGUILanguage"_s);
+  ASSERT_NE(box, nullptr);
+  for (int item = box->count() - 1; item >= 0; --item) {
+    box->setCurrentIndex(item);
+    emit box->activated(item);
+    onScreen(d, box->itemText(item));
+  }
+  EXPECT_EQ(plIni.Language, u"English"_s);
 }
 
 // Loading the dialog fills in defaults for options never set (the strings

@@ -244,6 +244,7 @@ void TfrmCompile::btnOKClick() {
     const bool panel = tab == tsWinHelp || tab == tsHtmlHelp || tab == tsWebsite || tab == tsPocketPC ||
                        tab == tsWxWidgets;
     if (panel) {
+      labTitle->setText(GetUIText(tab == tsWebsite ? QStringLiteral("IDS_2_PREPARING_WEBSITE") : QStringLiteral("IDS_COMPILING")));
       btnCancelCompile->setText(GetUIText(QStringLiteral("IDS_CANCEL")));
       btnCancelCompile->show();
       ShowProgress(true);

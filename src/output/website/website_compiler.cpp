@@ -492,7 +492,9 @@ bool TWebsiteCompiler::CompileWebsite() {
     Prepare();
     if (Session) Session->FCancelRequested = false;
     if (!CopyTemplates()) return false;
-    ShowStatus(GetUIText(QStringLiteral("IDS_2_PREPARING_WEBSITE")));
+    // The panel's title says the site is being prepared; its status line what runs.
+    ShowStatus(GetUIText(QStringLiteral("IDS_COMPILING_WEBSITE")) + QStringLiteral("..."));
+    MainLog().LogMessage(QStringLiteral("Compiling Website"));
     FTree = LoadContentsTree(dm);
     FUntranslated.clear();
     if (!FLanguage.isEmpty()) FUntranslated = ApplyTranslatedPages(dm, FLanguage, FTree);

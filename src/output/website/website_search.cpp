@@ -244,10 +244,15 @@ TWebsiteSearchSettings TWebsiteCompiler::SearchSettings() {
 void TWebsiteCompiler::PrepareWebsiteSearch() {
   FSearchLines = WebsiteSearchHead(SearchSettings());
   FSearchCount = 0;
-  // The stop words: the project's list, first copied there from the templates.
+  // The stop words: the project's list, a translation's its language's own
+  // (the words to leave out are words of that language); either is first
+  // copied there from the templates.
   FStopWords.clear();
-  const QString list = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("ExcludeWordList.txt"));
+  const QString folder = FLanguage.isEmpty() ? plIni.CurrentProjectDataPath : plIni.CurrentTrProjectDataPath;
+  const QString list = JoinPath(folder, QStringLiteral("ExcludeWordList.txt"));
+  MainLog().LogMessage(QStringLiteral("wsWebsiteSearchExcludeFile=") + list);
   if (!QFileInfo::exists(list)) {
+    MainLog().LogMessage(QStringLiteral("Copying wsWebsiteSearchExcludeFile"));
     const QString shipped = JoinPath(FTemplates, QStringLiteral("ExcludeWordList.txt"));
     if (QFileInfo(shipped).isFile()) CopyFileOver(shipped, list);
   }

@@ -916,6 +916,10 @@ QString TRTFParser::MarkerText(const QString& raw, int font, bool bullet) const 
     const ushort u = ch.unicode();
     // Bytes above ASCII were kept as they came; U+0080…U+009F never are text.
     if (u >= 0x80 && u <= 0xFF && cp != -2) out += RVFromCodePage(QByteArray(1, char(u)), cp);
+    // U+F020…U+F0FF is where only a symbol face draws anything: a bullet
+    // written so is that face's bullet even when its font is one the table
+    // does not hold (office converters name a font number they never define).
+    else if (bullet && u >= 0xF020 && u <= 0xF0FF) out += SymbolBullet(FontName(font), uchar(u & 0xFF));
     else out += ch;
   }
   return out;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -145,6 +146,33 @@ TEST_F(TranslatedWebsiteTest, TheSiteIsTheLanguagesInItsOwnFolder) {
   EXPECT_FALSE(dom.contains(u"Getting Started"_s));
 }
 
+
+
+// A translation's search leaves out its own language's stop words, kept in
+// the language's folder of the project, not the project's English list.
+TEST_F(TranslatedWebsiteTest, TheSearchLeavesOutTheLanguagesOwnStopWords) {
+  LoadLanguage();
+  session->Controls.SetChecked(u"xbxWebFTS"_s, true);
+  Tr(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Présentation', RVTranslation = ? WHERE ID = 2"_s,
+     {PageDocument(u"Texte avec quelques mots choisis"_s)});
+  const auto write = [](const QString& path, const QByteArray& words) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(words);
+  };
+  write(plIni.CurrentProjectDataPath + u"/ExcludeWordList.txt"_s, "Texte\nthe\n");
+  write(plIni.CurrentProjectDataPath + u"/Translations/"_s + language + u"/ExcludeWordList.txt"_s, "avec\nquelques\n");
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  const QString search = Text(u"TQSearch.js"_s);
+  const QRegularExpressionMatch record = QRegularExpression(u"Pr\u00e9sentation\\^Intro\\.html\\^[^\n]*"_s).match(search);
+  ASSERT_TRUE(record.hasMatch()) << search.toStdString();
+  const QString words = record.captured(0).section(u'^', 4);
+  EXPECT_TRUE(words.contains(u"Texte"_s)) << words.toStdString();
+  EXPECT_TRUE(words.contains(u"mots"_s)) << words.toStdString();
+  EXPECT_FALSE(words.contains(u"avec"_s)) << words.toStdString();
+  EXPECT_FALSE(words.contains(u"quelques"_s)) << words.toStdString();
+}
 
 // The copyright under the contents: the language's own notice shows in the
 // translated site though the project has none, and the project's in its own.

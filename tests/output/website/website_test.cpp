@@ -312,6 +312,15 @@ TEST_F(WebsiteTest, KeywordIndexPageShowsCaptionsAndLinksInTheContentFrame) {
   EXPECT_FALSE(page.contains(u"hidden"_s));
 }
 
+// The progress panel's status line says the site is compiling, in the UI language.
+TEST_F(WebsiteTest, TheStatusLineSaysTheWebsiteIsCompiling) {
+  QStringList statuses;
+  session->OnStatus = [&statuses](const QString& status) { statuses << status; };
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_TRUE(statuses.contains(u"Compiling Website..."_s)) << statuses.join(u" | "_s).toStdString();
+}
+
 TEST_F(WebsiteTest, WordListKeepsLongWordsOutsideTheStopList) {
   struct Case {
     const char* text;

@@ -165,9 +165,15 @@ TEST_F(HpjDialog, PagesAsTheAuthorSeesThem) {
   const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
   dialogs->ExpectForm(u"TfrmHPJ"_s, [dir](QDialog& d) {
     auto& form = static_cast<TfrmHPJ&>(d);
+    const QList<QToolButton*> buttons = {form.btnGS, form.btnCI, form.btnWI, form.btnAS, form.btnCP, form.btnAO};
     for (int page = 0; page < 6; ++page) {
-      form.ShowPage(page);
+      buttons[page]->click();
       EXPECT_EQ(form.pages->currentIndex(), page);
+      // Above every page the dialog names itself; the page's own heading is its button's.
+      const QLabel* heading = Find<QLabel>(d, "labHeading");
+      EXPECT_EQ(heading ? heading->text() : QString(), u"WinHelp Compiler Options"_s);
+      const QList<QLabel*> labels = form.pages->currentWidget()->findChildren<QLabel*>();
+      EXPECT_TRUE(!labels.isEmpty() && labels.first()->text() == buttons[page]->text()) << page;
       if (!dir.isEmpty()) d.grab().save(dir + u"/hpj_page"_s + QString::number(page) + u".png"_s);
     }
     Click(d, "btnCancel");

@@ -306,6 +306,23 @@ TEST(RVRTFReader, TableOfInputs) {
            EXPECT_EQ(level.FirstIndent, e.first) << e.item;
          }
        }},
+      {"a bullet written as a symbol face's private-use code under a font the table lacks",
+       // As LibreOffice writes a Word list: the level names font 11, which the table never defines.
+       "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f10\\fnil\\fcharset0 Symbol;}}"
+       "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0"
+       "{\\leveltext \\'01\\u61623 ?;}{\\levelnumbers;}\\f11\\rtlch\\af10 \\ltrch\\loch\\fi-283\\li709}\\listid1}}"
+       "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+       "\\pard\\ls1\\li709\\fi-283{\\listtext\\pard\\plain \\rtlch\\af10 \\ltrch \\u61623\\'3f\\tab}one\\par"
+       "\\pard\\ls1\\li709\\fi-283{\\listtext\\pard\\plain \\rtlch\\af10 \\ltrch \\u61623\\'3f\\tab}two\\par}",
+       [](const TReadResult& r) {
+         EXPECT_EQ(r.Paragraphs(), (QStringList{"[marker]one", "[marker]two"}));
+         ASSERT_EQ(r.Style->ListStyles.size(), 1);
+         r.Data->RefreshListMarkers();
+         for (int item : {0, 2}) {
+           const auto* marker = static_cast<const TRVMarkerItemInfo*>(r.Data->GetItem(item));
+           EXPECT_EQ(marker->DisplayString, QString(QChar(0x2022))) << item;
+         }
+       }},
       {"objects give their result", head + "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result kept}}\\par}",
        [](const TReadResult& r) { EXPECT_EQ(r.Paragraphs(), QStringList{"kept"}); }},
   };

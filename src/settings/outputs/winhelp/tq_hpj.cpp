@@ -71,6 +71,13 @@ QPlainTextEdit* TfrmHPJ::TextBox(const char* name, const QString& column) {
 
 void TfrmHPJ::BuildPages() {
   auto* root = new QVBoxLayout(this);
+  // The dialog's own heading names it; each page below carries its button's name.
+  labHeading = Named(new QLabel(WithoutAcceleratorMark(T("IDS_HLP_COMPILER_OPTIONS"))), "labHeading");
+  QFont headingFont = labHeading->font();
+  headingFont.setBold(true);
+  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+  labHeading->setFont(headingFont);
+  root->addWidget(labHeading);
   auto* body = new QHBoxLayout;
   root->addLayout(body);
   auto* side = new QVBoxLayout;

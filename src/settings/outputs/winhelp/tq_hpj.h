@@ -44,6 +44,7 @@ class TfrmHPJ : public QDialog {
   QLineEdit *fldCopyright, *fldIcon;
   QPushButton* btnIcon;
   // The icon of fldIcon as the help file will show it; empty when the file cannot be shown.
+  QLabel* labHeading;
   QLabel* imgIcon;
   QPlainTextEdit* rvCitation;
   // Windows.
