@@ -157,6 +157,11 @@ class TfrmMain : public QMainWindow {
   // The Translations tab's language field and help tip in the UI language
   // (tq_main_translations.cpp).
   void LoadLanguagePanelCaptions();
+  // The message panel over the main page control: shown with a caption while
+  // long work runs (tq_main_translations.cpp); hiding says "Completed" for half a second first.
+  void ShowMessagesPanel(const QString& caption);
+  void HideMessagesPanel();
+  QLabel* pnlMessages = nullptr;
   // Gives the commands made with a caption in the code their language's text,
   // and the items of every menu letters of their own, now and whenever a menu opens.
   void WatchMenuAccelerators();

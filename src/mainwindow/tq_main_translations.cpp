@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <optional>
 
@@ -159,12 +160,30 @@ void AddLanguagePanels(TfrmMain& window) {
 // pages on only while a language is open.
 class TWindowTrViews : public TTrLanguageViews {
  public:
-  TWindowTrViews(QTabWidget* pages, std::function<void(bool)> setLoaded, std::function<void()> showState,
-                 TTrPageViews* trPages)
-      : FPages(pages), FSetLoaded(std::move(setLoaded)), FShowState(std::move(showState)), FTrPages(trPages) {}
+  TWindowTrViews(TfrmMain& window, std::function<void(bool)> setLoaded, std::function<void()> showState, TTrPageViews* trPages)
+      : FWindow(&window),
+        FPages(window.pcTranslations),
+        FSetLoaded(std::move(setLoaded)),
+        FShowState(std::move(showState)),
+        FTrPages(trPages) {}
   void BeginLoading(const QString&) override {
     FSetLoaded(false);
     if (FTrPages) FTrPages->BeginLoading();
+    // Only the tab in front says so: elsewhere the load is no business of the view.
+    FNotice = FWindow && FWindow->pcMain->currentWidget() == FWindow->tsTranslations;
+    if (FNotice) FWindow->ShowMessagesPanel(GetUIText(QStringLiteral("IDS_LOADING_TRANSLATION_LANGUAGE")));
+  }
+  void ShowCaption(const QString& caption) override {
+    if (FWindow) FWindow->setWindowTitle(caption);
+  }
+  void EndLoading(bool completed) override {
+    if (!FNotice || !FWindow) return;
+    FNotice = false;
+    if (completed) {
+      FWindow->HideMessagesPanel();
+    } else if (FWindow->pnlMessages) {
+      FWindow->pnlMessages->hide();
+    }
   }
   void ShowNoLanguage() override {
     if (dm) dm->mw.pcTranslationsEnabled = false;
@@ -192,7 +211,9 @@ class TWindowTrViews : public TTrLanguageViews {
   void EndProgress() override { FProgress.reset(); }
 
  private:
+  QPointer<TfrmMain> FWindow;
   QTabWidget* FPages;
+  bool FNotice = false;
   std::function<void(bool)> FSetLoaded;
   std::function<void()> FShowState;
   std::unique_ptr<TfrmProgress> FProgress;
@@ -218,6 +239,36 @@ void TfrmMain::LoadLanguagePanelCaptions() {
   if (QLabel* after = find("labTrAddAfter")) after->setText(at < 0 ? QString() : sentence.mid(at + 2));
 }
 
+void TfrmMain::ShowMessagesPanel(const QString& caption) {
+  if (!pnlMessages) {
+    pnlMessages = new QLabel(this);
+    pnlMessages->setObjectName(QStringLiteral("pnlMessages"));
+    pnlMessages->setAlignment(Qt::AlignCenter);
+    pnlMessages->setStyleSheet(QStringLiteral("QLabel#pnlMessages { border: 1px solid #3c6eb4; color: black; "
+                                              "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 #6699ff); }"));
+  }
+  const int margin = 24;
+  pnlMessages->setText(caption);
+  pnlMessages->setContentsMargins(margin, 0, margin, 0);
+  const QSize size(pnlMessages->fontMetrics().horizontalAdvance(caption) + 2 * margin, pnlMessages->fontMetrics().height() * 3);
+  const QRect area(pcMain->mapTo(this, QPoint(0, 0)), pcMain->size());
+  pnlMessages->setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+  pnlMessages->show();
+  pnlMessages->raise();
+  pnlMessages->repaint();
+}
+
+void TfrmMain::HideMessagesPanel() {
+  if (!pnlMessages || !pnlMessages->isVisible()) return;
+  const QString completed = GetUIText(QStringLiteral("IDS_COMPLETED"));
+  pnlMessages->setText(completed);
+  pnlMessages->repaint();
+  // The window stays usable while the word shows; a panel shown again meanwhile stays.
+  QTimer::singleShot(500, pnlMessages, [panel = pnlMessages, completed] {
+    if (panel->text() == completed) panel->hide();
+  });
+}
+
 void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
   if (!TrPages) {
@@ -233,7 +284,7 @@ void TfrmMain::CreateTranslationStore() {
   }
   AddLanguagePanels(*this);
   InstallTranslationStore(*dm, std::make_shared<TWindowTrViews>(
-                                   pcTranslations,
+                                   *this,
                                    [this](bool loaded) {
                                      BO_TR_LOADED = loaded;
                                      pcMainTabClick();

@@ -188,7 +188,8 @@ TEST_F(MainWindowTest, ARecordedProjectThatDoesNotOpenOffersAnotherOrTheDemo) {
   ASSERT_NE(dm, nullptr);
   const QString demo = QDir::cleanPath(WS_PROJECTS_FOLDER + QStringLiteral("TrData/Demo.mdb"));
   EXPECT_EQ(QDir::cleanPath(dm->ProjectFile()), demo);
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zeruzi - Demo"));
+  // The demo opens with its French loaded: the caption names the translation side.
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Transmere - [Demo]"));
   EXPECT_EQ(QDir::cleanPath(IniValue(QStringLiteral("IDE"), QStringLiteral("LastProject"))), demo);
   window->close();
 }

@@ -263,6 +263,12 @@ TTrExportResult ExportTranslatorPackage(Tdm& dm, const TTrExportRequest& request
       sql.Exec(QStringLiteral("DETACH DATABASE lang"));
     }
 
+    if (request.progress) request.progress(GetUIText(QStringLiteral("IDS_ZIPPING_IMAGES_AND_DATA")) + QStringLiteral("..."));
+    if (plIni.CurrentTrProjectDataPath.isEmpty()) {
+      MainLog().LogWarning(QStringLiteral("frmTrExport.btnOKClick: no translation folder; the language needs reloading"));
+      result.outcome = Outcome::NoTranslationFolder;
+      return result;
+    }
     // The pictures, then the package of the database and the pictures.
     MainLog().LogMessage(QStringLiteral("Zipping DirTrSharedImages=") + plIni.DirTrSharedImages);
     QFile::remove(images);

@@ -27,7 +27,9 @@ struct TTrExportRequest {
 };
 
 struct TTrExportResult {
-  enum class Outcome { Exported, NoFolder, NoTemplate, NoLanguage, Cancelled, Failed };
+  // NoTranslationFolder: the language's folder is not known; the filled
+  // exchange database is left in the export folder, nothing is zipped.
+  enum class Outcome { Exported, NoFolder, NoTemplate, NoLanguage, Cancelled, NoTranslationFolder, Failed };
   Outcome outcome = Outcome::Failed;
   QString packagePath;    // <folder>/TrData.zip or TrRevision.zip
   QString databaseName;   // the package's database entry

@@ -18,6 +18,7 @@
 #include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "app/program_folders.h"
+#include "app/ui_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/jettext.h"
@@ -29,6 +30,20 @@
 #include "translation/store/tr_store_sql.h"
 
 namespace zeruzi {
+
+namespace {
+
+struct TCancelled {};
+struct TZipFailed {
+  QString message;
+};
+
+}  // namespace
+
+QString SendProgressText(const QString& sectionKey) {
+  const QString exporting = GetUIText(QStringLiteral("IDS_EXPORTING_STATUS"));
+  return sectionKey.isEmpty() ? exporting : exporting + QStringLiteral(": ") + GetUIText(sectionKey);
+}
 
 QString MasterImportTemplate() { return ExchangeTemplate(QStringLiteral("MasterImport.mdb")); }
 
@@ -53,8 +68,10 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
     return result;
   }
   const QString project = dm.ds->FieldByName(QStringLiteral("Project")).AsString();
+  QTemporaryDir work;
+  const QString copy = request.workFolder.isEmpty() ? work.filePath(QStringLiteral("MasterImport.mdb"))
+                                                    : QDir(request.workFolder).filePath(QStringLiteral("MasterImport.mdb"));
   try {
-    QTemporaryDir work;
     if (!work.isValid()) throw std::runtime_error("no work folder: " + work.errorString().toStdString());
     const QString snapshot = work.filePath(QStringLiteral("project.mdb"));
     zdb::BackupTo(*dm.db, snapshot);
@@ -63,8 +80,11 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
       languageSnapshot = work.filePath(QStringLiteral("language.mdb"));
       zdb::BackupTo(*dm.dbTr, languageSnapshot);
     }
-    const QString copy = work.filePath(QStringLiteral("MasterImport.mdb"));
+    MainLog().LogMessage(QStringLiteral("Copying Master Database"));
+    if (!request.workFolder.isEmpty()) QDir().mkpath(request.workFolder);
+    QFile::remove(copy);
     if (!FileCopy(templateFile, copy)) throw std::runtime_error("the import template could not be copied");
+    MainLog().LogMessage(QStringLiteral("Export to Customer: ") + copy);
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -84,14 +104,31 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
       struct TStep {
         const char* table;
         bool revisionRows;
+        const char* sectionKey;  // named in the progress text; nullptr: the window is only repainted
       };
-      const TStep steps[] = {{"TranslatedDocumentation", false}, {"TranslatedKeys", true},     {"TranslatedKeysTopics", false},
-                             {"TranslatedPopups", true},         {"TranslatedProject", false}, {"TranslatedStatus", false},
-                             {"TranslatedStrings", true},        {"TranslatedTopics", true},   {"TranslatedVariables", true},
-                             {"TranslatedWebsite", false},       {"TranslatedWindows", true}};
+      const TStep steps[] = {{"TranslatedDocumentation", false, "IDS_DOCUMENTATION"},
+                             {"TranslatedKeys", true, "IDS_KEYWORDS"},
+                             {"TranslatedKeysTopics", false, "IDS_KEYWORDS"},
+                             {"TranslatedPopups", true, "IDS_POPUPS"},
+                             {"TranslatedProject", false, ""},
+                             {"TranslatedStatus", false, nullptr},
+                             {"TranslatedStrings", true, "IDS_STRINGS"},
+                             {"TranslatedTopics", true, "IDS_TOPICS"},
+                             {"TranslatedVariables", true, "IDS_VARIABLES"},
+                             {"TranslatedWebsite", false, "IDS_WEBSITE"},
+                             {"TranslatedWindows", true, nullptr}};
       sql.Exec(QStringLiteral("BEGIN"));
       for (const TStep& s : steps) {
         const QString table = QString::fromLatin1(s.table);
+        MainLog().LogMessage(QStringLiteral("Exporting ") + table);
+        if (request.progress) {
+          if (!s.sectionKey) {
+            request.progress(QString());
+          } else if (request.progress(SendProgressText(QString::fromLatin1(s.sectionKey)))) {
+            sql.Exec(QStringLiteral("ROLLBACK"));
+            throw TCancelled{};
+          }
+        }
         const QString schema = table == u"TranslatedProject" ? QStringLiteral("proj") : QStringLiteral("lang");
         const QStringList target = ExchangeColumns(sql, QStringLiteral("main"), table);
         QStringList shared;
@@ -116,6 +153,7 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
       throw;
     }
     sqlite3_close(db);
+    if (request.progress) request.progress(GetUIText(QStringLiteral("IDS_ZIPPING_IMAGES_AND_DATA")) + QStringLiteral("..."));
     QDir().mkpath(QFileInfo(request.zipPath).absolutePath());
     TZipBuildSpec zip;
     zip.recurse = false;
@@ -123,9 +161,21 @@ TTrSendResult SendTranslationToCustomer(Tdm& dm, const TTrSendRequest& request) 
     zip.namedMembers = {{QStringLiteral("MasterImport.mdb"), copy}};
     zip.archivePath = request.zipPath;
     QString error;
-    if (!BuildZip(zip, nullptr, &error)) throw std::runtime_error(("the zip file could not be written: " + error).toStdString());
+    if (!BuildZip(zip, nullptr, &error)) throw TZipFailed{error};
+    QFile::remove(copy);
+  } catch (const TCancelled&) {
+    MainLog().LogWarning(QStringLiteral("USER PRESSED CANCEL on Progress screen"));
+    result.outcome = Outcome::Cancelled;
+    return result;
+  } catch (const TZipFailed& e) {
+    MainLog().LogError(QStringLiteral("TfrmTrToCustomer.btnOKClick exception: the zip file could not be written: ") + e.message);
+    QFile::remove(copy);
+    result.outcome = Outcome::ZipFailed;
+    result.message = e.message;
+    return result;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("TfrmTrToCustomer.btnOKClick exception: ") + QString::fromUtf8(e.what()));
+    QFile::remove(copy);
     result.outcome = Outcome::Failed;
     result.message = QString::fromUtf8(e.what());
     return result;

@@ -97,13 +97,14 @@ TStringVerdict CheckProjectString(const QList<TProjectString>& strings, const QS
       if (s.stringId.compare(stringId, Qt::CaseInsensitive) == 0) return {TStringCheck::IdUsed, s.stringId};
     return {};
   }
-  TStringVerdict textUsed;
+  // In list order: whichever objection comes first is the one made. The
+  // repeated text is asked about where it is met; once accepted, only the
+  // identifier is checked.
   for (const TProjectString& s : strings) {
     if (s.stringId == stringId) return {TStringCheck::IdUsed, s.stringId};
-    if (!acceptRepeatedText && textUsed.check == TStringCheck::Accepted && s.text == text)
-      textUsed = {TStringCheck::TextUsed, s.stringId};
+    if (!acceptRepeatedText && s.text == text) return {TStringCheck::TextUsed, s.stringId};
   }
-  return textUsed;
+  return {};
 }
 
 }  // namespace zeruzi

@@ -47,8 +47,9 @@ struct TStringVerdict {
   TStringCheck check = TStringCheck::Accepted;
   QString usedBy;
 };
-// Add mode (originalId empty): StringIDs compare exactly; the first string
-// with the same text is reported unless acceptRepeatedText. Edit mode: the
+// Add mode (originalId empty): the strings are walked in list order and the
+// first objection met is reported: a string with the same StringID (compared
+// exactly), or, unless acceptRepeatedText, one with the same text. Edit mode: the
 // unchanged StringID is accepted at once; another one must be unused.
 TStringVerdict CheckProjectString(const QList<TProjectString>& strings, const QString& stringId, const QString& text,
                                   const QString& originalId = {}, bool acceptRepeatedText = false);

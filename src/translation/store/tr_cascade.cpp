@@ -317,7 +317,11 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
                                    if (request.progress) request.progress(QString());
                                    dm.ProcessMessages();
                                  },
-                                 !request.useBase};
+                                 !request.useBase,
+                                 [&dm, &request](const QString& status) {
+                                   if (request.progress) request.progress(status);
+                                   dm.ProcessMessages();
+                                 }};
   dm.dbTr->BeginTrans();
   try {
     // Each section names itself for the reader; the window shows its status text.
@@ -358,6 +362,9 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
     TPageKind popups{QStringLiteral("Popups"), QStringLiteral("Popup"), QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"),
                      QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("Popups")};
     topics.otherBase = popups.otherBase = !request.useBase;
+    // The language's pages are merged with the project's.
+    if (request.progress) request.progress(GetUIText(QStringLiteral("IDS_CASCADING_TOPIC")) + QStringLiteral("..."));
+    dm.ProcessMessages();
     CascadePages(sql, log, request, topics);
     section(QStringLiteral("Popups"), "IDS_CASCADING_POPUP");
     CascadePages(sql, log, request, popups);

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
 #include "platform/sys/files.h"
 #include "translation/store/tr_cascade_base.h"
 #include "translation/store/tr_store_sql.h"
@@ -55,6 +56,10 @@ QHash<qint64, TRow> ById(const QList<TRow>& rows) {
 
 void Process(TCascadeSectionContext& c) {
   if (c.processMessages) c.processMessages();
+}
+
+void Say(TCascadeSectionContext& c, const QString& status) {
+  if (c.status) c.status(status);
 }
 
 void Recount(TCascadeSectionContext& c, const QString& table, const QString& counter, const QString& doneLine) {
@@ -139,8 +144,12 @@ void CascadeWindows(TCascadeSectionContext& c) {
   const QList<TRow> base = c.sql.Table(QStringLiteral("SELECT ID, Name, Title, HJump1Caption, HJump2Caption FROM %1 ORDER BY rowid")
                                                  .arg(CascadeBaseTable(c.otherBase, QStringLiteral("Windows"))));
   const QList<TRow> local = Local(c, QStringLiteral("TranslatedWindows"));
+  const QString projectData = GetUIText(QStringLiteral("IDS_CASCADING_PROJECT_DATA"));
+  Say(c, projectData + QStringLiteral("..."));
   MainLog().LogMessage(QStringLiteral("CASCADE - Checking for any Deleted Windows..."));
   Deletions(c, local, Ids(base), QStringLiteral("TranslatedWindows"), QStringLiteral("Window"), QStringLiteral("Name"));
+  Say(c, projectData + QStringLiteral("......"));
+  MainLog().LogMessage(QStringLiteral("Updating Windows..."));
   const QHash<qint64, TRow> byId = ById(local);
   bool changed = false, untranslated = false;
   const QStringList stems = {QStringLiteral("Title"), QStringLiteral("HJump1Caption"), QStringLiteral("HJump2Caption")};
@@ -558,10 +567,12 @@ void CascadeStrings(TCascadeSectionContext& c) {
   const QHash<qint64, TRow> byId = ById(Local(c, QStringLiteral("TranslatedStrings")));
   bool changed = false;
   MainLog().LogMessage(QStringLiteral("Looking for changes in Strings"));
+  const QString stage2 = GetUIText(QStringLiteral("IDS_CASCADING_STRINGS")) + QStringLiteral(" Stage 2: ");
   for (const TRow& string : base) {
-    Process(c);
     const qint64 id = Get(string, QStringLiteral("ID")).toLongLong();
     const QString stringId = Get(string, QStringLiteral("StringID")).toString();
+    Say(c, stage2 + stringId);
+    Process(c);
     const QVariant text = Get(string, QStringLiteral("String"));
     const auto found = byId.constFind(id);
     if (found == byId.constEnd()) {

@@ -30,6 +30,8 @@ struct TCascadeSectionContext {
   bool updateStatusIcons = false;
   std::function<void()> processMessages;
   bool otherBase = false;   // another translation gives the base texts
+  // The progress window's text as the section moves on (and a repaint).
+  std::function<void(const QString& status)> status{};
 };
 
 // The project's general texts as the base gives them.

@@ -76,6 +76,11 @@ struct TSeedSection {
   QString where;       // rows of the project table to copy
   QString order;
   QString counterPrefix;   // "" for sections without counters
+  // The progress text: statusKey's text alone, or, with a label column,
+  // followed by the label of each row as it is copied.
+  QString statusKey{};
+  QString label{};
+  QString labelSeparator = QStringLiteral(": ");
 };
 
 class TLanguageSeeder {
@@ -115,11 +120,34 @@ class TLanguageSeeder {
       where = QStringLiteral("s.TrLanguage = ?");
       values << FRequest.otherLanguage;
     }
-    FSql.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 AS s%6%7")
-                  .arg(Quoted(s.target), targets.join(u','), expressions.join(u','), schema, Quoted(sourceTable),
-                       where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                       s.order.isEmpty() || fromTranslation ? QString() : QStringLiteral(" ORDER BY ") + s.order),
-              values);
+    const QString order = s.order.isEmpty() || fromTranslation ? QString() : QStringLiteral(" ORDER BY ") + s.order;
+    const QString insert = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 AS s")
+                               .arg(Quoted(s.target), targets.join(u','), expressions.join(u','), schema, Quoted(sourceTable));
+    const QString status = s.statusKey.isEmpty() ? QString() : GetUIText(s.statusKey);
+    QString label;
+    for (const QString& candidate : {s.label, QStringLiteral("Translated") + s.label, s.label + QStringLiteral("Translated")})
+      if (!s.label.isEmpty() && source.contains(candidate)) {
+        label = candidate;
+        break;
+      }
+    if (!FRequest.progress || label.isEmpty()) {
+      if (FRequest.progress && !status.isEmpty()) FRequest.progress(status);
+      FSql.Exec(insert + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + order, values);
+      return;
+    }
+    // Row by row, so that the window names each row as it is copied.
+    QList<std::pair<qint64, QString>> rows;
+    FSql.Rows(QStringLiteral("SELECT s.rowid, s.%1 FROM %2.%3 AS s%4%5")
+                  .arg(Quoted(label), schema, Quoted(sourceTable), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order),
+              fromTranslation ? QVariantList{FRequest.otherLanguage} : QVariantList{},
+              [&rows](sqlite3_stmt* row) { rows.append({sqlite3_column_int64(row, 0), TSqlRunner::Text(row, 1)}); });
+    const QString rowWhere = (where.isEmpty() ? QString() : QStringLiteral(" WHERE (") + where + QStringLiteral(") AND"));
+    for (const auto& [rowid, text] : rows) {
+      FRequest.progress(status + s.labelSeparator + text);
+      QVariantList bound = values;
+      bound << rowid;
+      FSql.Exec(insert + (rowWhere.isEmpty() ? QStringLiteral(" WHERE") : rowWhere) + QStringLiteral(" s.rowid=?"), bound);
+    }
   }
 
  private:
@@ -280,7 +308,8 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
   }
 
   // Each section names itself for the reader; between sections the window repaints.
-  const auto section = [&](const QString&) {
+  const auto section = [&](const QString&, const char* statusKey = nullptr) {
+    if (request.progress && statusKey) request.progress(GetUIText(QString::fromLatin1(statusKey)));
     if (request.processMessages) request.processMessages();
   };
   // One transaction over both files: the language list and the language's
@@ -299,7 +328,7 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
       log.Line(QStringLiteral("Using the \"") + request.otherLanguage + QStringLiteral("\" Translation as the Base Language"));
     log.Separator();
 
-    section(QStringLiteral("Project data"));
+    section(QStringLiteral("Project data"), "IDS_CASCADING_PROJECT_DATA");
     MainLog().LogMessage(QStringLiteral("Adding Language: ") + language);
     QVariant helpTitle = dm.GetProjectProperty(ProjectProp::HelpTitle);
     QVariant copyright = dm.GetProjectProperty(ProjectProp::Copyright);
@@ -332,25 +361,40 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
     page.insert(QStringLiteral("TranslatedVersion"), QStringLiteral("1.0"));
     page.insert(QStringLiteral("CascadeLock"), QVariant());
     page.insert(QStringLiteral("TranslationProperties"), QVariant());
+    // A new language's pages start without exclusions of their own: the
+    // translator decides them. Only pages added later take the project's.
+    for (const char* exclusion : {"ExcludeHtmlHelp", "ExcludeWinHelp", "ExcludeWebsiteHelp", "ExcludePrintable", "ExcludeRTF",
+                                  "ExcludePDF", "ExcludePocketPC"})
+      page.insert(QString::fromLatin1(exclusion), QVariant());
     QHash<QString, QVariant> strings = row;
     strings.insert(QStringLiteral("Notes"), QVariant());
     strings.insert(QStringLiteral("CascadeLock"), QVariant());
     QHash<QString, QVariant> single = {{QStringLiteral("TrLanguage"), language},
                                        {QStringLiteral("TrRevision"), QStringLiteral("1.0")}};
 
+    const QString stage2 = QStringLiteral(" Stage 2: ");
     const QList<std::pair<TSeedSection, QHash<QString, QVariant>>> sections = {
-        {{QStringLiteral("Windows"), QStringLiteral("TranslatedWindows"), QStringLiteral("Windows"), {}, QStringLiteral("s.ID"), QStringLiteral("W")}, row},
+        {{QStringLiteral("Windows"), QStringLiteral("TranslatedWindows"), QStringLiteral("Windows"), {}, QStringLiteral("s.ID"), QStringLiteral("W"),
+          QStringLiteral("IDS_CASCADING_PROJECT_DATA")}, row},
         {{QStringLiteral("Topics"), QStringLiteral("TranslatedTopics"), QStringLiteral("Topics"),
-          QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("s.ParentID, s.Sequence"), QStringLiteral("Topics")}, page},
+          QStringLiteral("s.PageType IS NULL OR s.PageType<>'I'"), QStringLiteral("s.ParentID, s.Sequence"), QStringLiteral("Topics"),
+          QStringLiteral("IDS_CASCADING_TOPIC"), QStringLiteral("Title")}, page},
         {{QStringLiteral("Popups"), QStringLiteral("TranslatedPopups"), QStringLiteral("Popups"),
-          QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("s.Title"), QStringLiteral("Popups")}, page},
-        {{QStringLiteral("Index"), QStringLiteral("TranslatedKeys"), QStringLiteral("Keys"), {}, QStringLiteral("s.ParentID, s.Sequence"), QStringLiteral("Index")}, row},
-        {{QStringLiteral("Index links"), QStringLiteral("TranslatedKeysTopics"), QStringLiteral("KeysTopics"), {}, {}, {}},
+          QStringLiteral("s.ContextString IS NOT NULL AND s.ContextString<>''"), QStringLiteral("s.Title"), QStringLiteral("Popups"),
+          QStringLiteral("IDS_CASCADING_POPUP"), QStringLiteral("ContextString")}, page},
+        {{QStringLiteral("Index"), QStringLiteral("TranslatedKeys"), QStringLiteral("Keys"), {}, QStringLiteral("s.ParentID, s.Sequence"), QStringLiteral("Index"),
+          QStringLiteral("IDS_CASCADING_INDEX"), QStringLiteral("Keyword")}, row},
+        {{QStringLiteral("Index links"), QStringLiteral("TranslatedKeysTopics"), QStringLiteral("KeysTopics"), {}, QStringLiteral("s.rowid"), {},
+          QStringLiteral("IDS_CASCADING_INDEX2"), QStringLiteral("Keyword")},
          {{QStringLiteral("TrLanguage"), language}}},
-        {{QStringLiteral("Documentation"), QStringLiteral("TranslatedDocumentation"), QStringLiteral("Documentation"), {}, {}, {}}, single},
-        {{QStringLiteral("Website"), QStringLiteral("TranslatedWebsite"), QStringLiteral("Website"), {}, {}, {}}, single},
-        {{QStringLiteral("Variables"), QStringLiteral("TranslatedVariables"), QStringLiteral("Variables"), {}, {}, QStringLiteral("V")}, row},
-        {{QStringLiteral("Strings"), QStringLiteral("TranslatedStrings"), QStringLiteral("Strings"), {}, QStringLiteral("s.StringID"), QStringLiteral("Strings")}, strings},
+        {{QStringLiteral("Documentation"), QStringLiteral("TranslatedDocumentation"), QStringLiteral("Documentation"), {}, {}, {},
+          QStringLiteral("IDS_CASCADING_DOC")}, single},
+        {{QStringLiteral("Website"), QStringLiteral("TranslatedWebsite"), QStringLiteral("Website"), {}, {}, {},
+          QStringLiteral("IDS_CASCADING_WEB")}, single},
+        {{QStringLiteral("Variables"), QStringLiteral("TranslatedVariables"), QStringLiteral("Variables"), {}, {}, QStringLiteral("V"),
+          QStringLiteral("IDS_CASCADING_VARIABLES"), QStringLiteral("Variable")}, row},
+        {{QStringLiteral("Strings"), QStringLiteral("TranslatedStrings"), QStringLiteral("Strings"), {}, QStringLiteral("s.StringID"), QStringLiteral("Strings"),
+          QStringLiteral("IDS_CASCADING_STRINGS"), QStringLiteral("StringID"), stage2}, strings},
     };
     for (const auto& [s, overrides] : sections) {
       section(s.section);
@@ -402,7 +446,7 @@ TTrAddResult AddTranslationLanguage(Tdm& dm, const TNewTrLanguage& request) {
              counters);
 
     // Folders and images: after the rows, before the log is stored.
-    section(QStringLiteral("Images"));
+    section(QStringLiteral("Images"), "IDS_CASCADING_IMAGES");
     log.Separator();
     const QString translations = TrTranslationsFolder(data);
     if (!QFileInfo(translations).isDir()) {

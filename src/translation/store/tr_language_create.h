@@ -30,6 +30,9 @@ struct TNewTrLanguage {
   QString otherLanguage;
   // Called once per row of the long sections, so a window can repaint.
   std::function<void()> processMessages;
+  // The progress text of each section, and of each page, keyword, variable
+  // and string as it is copied.
+  std::function<void(const QString& status)> progress;
 };
 
 struct TTrAddResult {

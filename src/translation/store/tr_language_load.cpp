@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "app/diagnostic_log.h"
@@ -150,8 +151,10 @@ const QList<TTrDataSetQuery>& TrDataSetQueries() {
 
 bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews& views) {
   MainLog().LogMessage(QStringLiteral("BEGIN LoadTranslationLanguage :") + language);
+  bool completed = false;
   try {
     views.BeginLoading(language);
+    const auto ended = qScopeGuard([&views, &completed] { views.EndLoading(completed); });
     if (language.isEmpty()) {
       views.ShowNoLanguage();
       MainLog().LogMessage(QStringLiteral("No language to load"));
@@ -171,6 +174,8 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
     // a translator's package arrives without them.
     SetTranslationFolders(plIni.CurrentProjectDataPath, language);
     EnsureTrLanguageFolders(plIni.CurrentTrProjectDataPath);
+    dm.mw.Caption = GetUIText(QStringLiteral("IDS_TRANSMERE")) + QStringLiteral(" - [") + dm.mw.fldProject + u']';
+    views.ShowCaption(dm.mw.Caption);
 
     if (!ConnectLanguageDatabase(dm, language)) {
       views.ShowNoLanguage();
@@ -238,6 +243,7 @@ bool LoadTranslationLanguage(Tdm& dm, const QString& language, TTrLanguageViews&
 
     RecountStrings(dm);
     views.ShowLanguage(language);
+    completed = true;
     MainLog().LogMessage(QStringLiteral("END LoadTranslationLanguage :") + language);
     return true;
   } catch (const std::exception& e) {

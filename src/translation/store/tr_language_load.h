@@ -21,8 +21,14 @@ class Tdm;
 class TTrLanguageViews {
  public:
   virtual ~TTrLanguageViews() = default;
-  // Before any dataset moves: the views stop saving and empty their fields.
+  // Before any dataset moves: the views stop saving and empty their fields,
+  // and the window says that a language is loading.
   virtual void BeginLoading(const QString& language) { (void)language; }
+  // The window's caption while a language is loaded.
+  virtual void ShowCaption(const QString& caption) { (void)caption; }
+  // The load ended: completed after a successful load of a language,
+  // otherwise the loading notice just goes.
+  virtual void EndLoading(bool completed) { (void)completed; }
   // The empty name: no language is open; the translation pages go off.
   virtual void ShowNoLanguage() {}
   // Every dataset is open for the language: fill the trees and lists, focus

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -16,9 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "app/ini_helpers.h"
 #include "app/tq_smallforms.h"
+#include "app/ui_texts.h"
 
 #include "app/plini.h"
 #include "common/demo_french.h"
@@ -129,6 +132,96 @@ void OnProgress(std::function<void(TfrmProgress&)> act) {
       }
   });
   timer->start();
+}
+
+// Looks at the progress window at every step of the run while it shows;
+// look returns true when it has seen enough.
+void WatchProgress(std::function<bool(TfrmProgress&)> look) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, look] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
+        if (look(*progress)) {
+          timer->stop();
+          timer->deleteLater();
+        }
+        return;
+      }
+  });
+  timer->start();
+}
+
+// The package run makes the translation's Import folder, where the return
+// package is later imported from, and shows its progress under the export
+// title, ending with the zipping. An Import folder that cannot be made stops
+// the run before anything is written; a language whose folder is not known
+// stops before the zipping with the request to reload it, the filled
+// database left in the export folder.
+TEST_F(TrExportWindow, ThePackageRunMakesTheImportFolderAndShowsItsSteps) {
+  OpenWithLanguage();
+  const QString import = plIni.CurrentTrProjectDataPath + u"/Import"_s;
+  QDir(import).removeRecursively();
+  ASSERT_FALSE(QFileInfo::exists(import));
+  QString title;
+  QStringList statuses;
+  bool running = true;
+  WatchProgress([&](TfrmProgress& progress) {
+    title = progress.labTitle->text();
+    if (statuses.value(statuses.size() - 1) != progress.labStatus->text()) statuses << progress.labStatus->text();
+    return !running;
+  });
+  const QString folder = tmp.path() + u"/handover/Export"_s;
+  const auto exportTo = [&](const QString& target) {
+    dialogs->ExpectForm(u"TfrmTrExport"_s, [&, target](QDialog& form) {
+      form.findChild<QLineEdit*>(u"fldProjectDir"_s)->setText(target);
+      form.findChild<QCheckBox*>(u"xbxDisplayFolder"_s)->setChecked(false);
+      form.findChild<QPushButton*>(u"btnOK"_s)->click();
+      return form.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    });
+  };
+  exportTo(folder);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TR_EXPORT_ALL_COMPLETE"_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  running = false;
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(QFileInfo(import).isDir());
+  EXPECT_TRUE(QFileInfo(folder + u"/TrData.zip"_s).isFile());
+  EXPECT_EQ(title, GetUIText(u"IDS_EXPORTING_STATUS"_s));
+  ASSERT_FALSE(statuses.isEmpty());
+  EXPECT_EQ(statuses.first(), GetUIText(u"IDS_SAVING_CHANGES"_s));
+  EXPECT_TRUE(statuses.contains(LoadStrWV(u"IDS_TR_EXPORTING"_s, GetUIText(u"IDS_TOPICS"_s)) + u"..."_s)) << statuses.join(u'|').toStdString();
+  EXPECT_EQ(statuses.last(), GetUIText(u"IDS_ZIPPING_IMAGES_AND_DATA"_s) + u"..."_s);
+
+  // Import is a plain file: refused with its name, nothing written.
+  QDir(import).removeRecursively();
+  {
+    QFile blocker(import);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  const QString second = tmp.path() + u"/handover/Second"_s;
+  exportTo(second);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_TR_EXPORT_FOLDER_FAILED"_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  QString refusal;
+  for (const auto& record : dialogs->Shown())
+    if (record.request.textKey == u"IDS_TR_EXPORT_FOLDER_FAILED"_s) refusal = record.request.text;
+  EXPECT_TRUE(refusal.contains(u"The Import folder could not be created"_s)) << refusal.toStdString();
+  EXPECT_TRUE(QDir(second).entryList(QDir::Files).isEmpty());
+  QFile::remove(import);
+
+  // The language's folder is not known.
+  const QString trFolder = plIni.CurrentTrProjectDataPath;
+  plIni.CurrentTrProjectDataPath.clear();
+  const QString third = tmp.path() + u"/handover/Third"_s;
+  exportTo(third);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_RELOAD_TR_LANGUAGE_BEFORE_EXPORT"_s, Ok());
+  Item("mnuExportToTranslator")->trigger();
+  plIni.CurrentTrProjectDataPath = trFolder;
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString projectName = dm->ds->FieldByName(u"Project"_s).AsString();
+  EXPECT_EQ(QDir(third).entryList(QDir::Files), QStringList{projectName + u".mdb"_s});
 }
 
 TEST_F(TrExportWindow, TheXmlMethodWritesTheZippedSetAndIsRememberedWithItsFolder) {
@@ -265,6 +358,40 @@ TEST_F(TrExportWindow, EachUntickedPartIsLeftOutOfTheXmlSet) {
       for (const QString& file : written) EXPECT_FALSE(read(folder + u"/"_s + file).contains(c.textGone)) << file.toStdString();
     }
   }
+}
+
+// Choosing the other method in the shown dialog moves nothing below it: a
+// click aimed at "display the folder" lands on it whichever method is chosen.
+TEST_F(TrExportWindow, TheDisplayFolderBoxStaysPutWhenTheMethodChanges) {
+  OpenWithLanguage();
+  dialogs->ExpectForm(u"TfrmTrExport"_s, [&](QDialog& form) {
+    form.show();
+    QCoreApplication::processEvents();
+    auto* package = form.findChild<QRadioButton*>(u"xbxTQTM"_s);
+    auto* xml = form.findChild<QRadioButton*>(u"xbxXML"_s);
+    auto* display = form.findChild<QCheckBox*>(u"xbxDisplayFolder"_s);
+    EXPECT_TRUE(package->isChecked());
+    const auto placeOf = [&form](QWidget* w) {
+      QCoreApplication::processEvents();
+      return QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    };
+    const QRect before = placeOf(display);
+    QTest::mouseClick(xml, Qt::LeftButton, {}, QPoint(8, xml->height() / 2));
+    EXPECT_TRUE(xml->isChecked());
+    const QRect afterXml = placeOf(display);
+    EXPECT_EQ(afterXml, before);
+    const bool ticked = display->isChecked();
+    const QPoint aim = before.topLeft() + QPoint(8, before.height() / 2);
+    QWidget* under = form.childAt(aim);
+    EXPECT_NE(under, nullptr);
+    if (under) QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&form, aim));
+    EXPECT_NE(display->isChecked(), ticked) << "the click aimed at the box missed it";
+    QTest::mouseClick(package, Qt::LeftButton, {}, QPoint(8, package->height() / 2));
+    EXPECT_EQ(placeOf(display), before);
+    return int(mrCancel);
+  });
+  Item("mnuExportToTranslator")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -18,12 +20,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest/QTest>
 
 #include "app/ini_helpers.h"
 #include "app/plini.h"
+#include "app/tq_smallforms.h"
+#include "app/ui_texts.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
 #include "platform/db/connection.h"
@@ -167,6 +172,92 @@ TEST_F(TrSendWindow, ChoosingARevisionNamesTheZipAfterIt) {
   });
   Item("mnuTrSendToCustomer")->trigger();
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+}
+
+// Looks at the progress window at every step of the run while it shows;
+// look returns true when it has seen enough.
+void WatchProgress(std::function<bool(TfrmProgress&)> look) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, look] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
+        if (look(*progress)) {
+          timer->stop();
+          timer->deleteLater();
+        }
+        return;
+      }
+  });
+  timer->start();
+}
+
+// "Exporting: " and the part's name; "Exporting" alone for the language's settings.
+QString Exporting(const QString& key) {
+  const QString exporting = GetUIText(u"IDS_EXPORTING_STATUS"_s);
+  return key.isEmpty() ? exporting : exporting + u": "_s + GetUIText(key);
+}
+
+// The package is made under a progress window that names each part as it
+// is written and the zipping; Cancel there stops without a message, keeps the
+// dialog open, makes no zip and leaves the work copy in "Send to Customer".
+TEST_F(TrSendWindow, TheProgressWindowNamesEachPartAndCancelStops) {
+  OpenWithLanguage();
+  QString title;
+  QStringList statuses;
+  bool running = true;
+  WatchProgress([&](TfrmProgress& progress) {
+    title = progress.labTitle->text();
+    if (statuses.value(statuses.size() - 1) != progress.labStatus->text()) statuses << progress.labStatus->text();
+    return !running;
+  });
+  QString zipPath;
+  ExpectDialog([&](QDialog& form) {
+    zipPath = QDir::fromNativeSeparators(form.findChild<QLineEdit*>(u"fldFilename"_s)->text());
+    form.findChild<QCheckBox*>(u"xbxEmail"_s)->setChecked(false);
+    form.findChild<QCheckBox*>(u"xbxDisplayFolder"_s)->setChecked(false);
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_SEND_ZIP_TO_CUST"_s, Ok());
+  Item("mnuTrSendToCustomer")->trigger();
+  running = false;
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(QFileInfo(zipPath).isFile());
+  EXPECT_EQ(title, GetUIText(u"IDS_EXPORTING_STATUS"_s));
+  const QStringList expected{GetUIText(u"IDS_SAVING_CHANGES"_s),
+                             Exporting(u"IDS_DOCUMENTATION"_s),
+                             Exporting(u"IDS_KEYWORDS"_s),
+                             Exporting(u"IDS_POPUPS"_s),
+                             Exporting(QString()),
+                             Exporting(u"IDS_STRINGS"_s),
+                             Exporting(u"IDS_TOPICS"_s),
+                             Exporting(u"IDS_VARIABLES"_s),
+                             Exporting(u"IDS_WEBSITE"_s),
+                             GetUIText(u"IDS_ZIPPING_IMAGES_AND_DATA"_s) + u"..."_s};
+  EXPECT_EQ(statuses.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+  EXPECT_EQ(Exporting(u"IDS_TOPICS"_s), u"Exporting: Topics"_s);
+
+  // Cancel while the topics are written.
+  QFile::remove(zipPath);
+  WatchProgress([](TfrmProgress& progress) {
+    if (!progress.labStatus->text().endsWith(GetUIText(u"IDS_TOPICS"_s))) return false;
+    progress.btnCancelCompile->click();
+    return true;
+  });
+  bool stayed = false;
+  dialogs->ExpectForm(u"TfrmTrToCustomer"_s, [&](QDialog& form) {
+    form.findChild<QPushButton*>(u"btnOK"_s)->click();
+    stayed = form.result() == 0;
+    return int(mrCancel);
+  });
+  Item("mnuTrSendToCustomer")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(QFileInfo::exists(zipPath));
+  EXPECT_EQ(QDir(QFileInfo(zipPath).absolutePath()).entryList(QDir::Files), QStringList{u"MasterImport.mdb"_s});
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* progress = qobject_cast<TfrmProgress*>(w)) EXPECT_FALSE(progress->isVisible());
+  }
 }
 
 // Each refusal keeps the dialog open and writes no zip.

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/diagnostic_log.h"
 #include "app/plini.h"
 #include "common/demo_french.h"
 #include "common/demo_window_test.h"
@@ -371,6 +372,10 @@ TEST(ProjectStringChecks, TheDialogsRules) {
       {"MSG_NEW", u"Open"_s, "", false, TStringCheck::TextUsed, "MSG_OPEN"},
       {"MSG_NEW", u"Open"_s, "", true, TStringCheck::Accepted, ""},
       {"MSG_SAVE", u"Open"_s, "", true, TStringCheck::IdUsed, "MSG_SAVE"},
+      // The walk goes in list order: the repeated text is asked about first
+      // when it comes before the taken identifier, and the other way round.
+      {"MSG_SAVE", u"Open"_s, "", false, TStringCheck::TextUsed, "MSG_OPEN"},
+      {"MSG_OPEN", u"Save"_s, "", false, TStringCheck::IdUsed, "MSG_OPEN"},
       // Edit mode: the same identifier closes at once, another must be unused.
       {"MSG_OPEN", u"Save"_s, "MSG_OPEN", false, TStringCheck::Accepted, ""},
       {"MSG_SAVE", u"Opened"_s, "MSG_OPEN", false, TStringCheck::IdUsed, "MSG_SAVE"},
@@ -488,6 +493,54 @@ TEST_F(ProjectStringsWindow, RepeatedTextAnsweredNoLeavesTheOtherIdOnTheClipboar
   QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
   EXPECT_EQ(StringsRows(), rows);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"ZZ_ONE"_s);
+}
+
+// The Add String dialog as a person uses it: each field's paste button puts
+// the clipboard at that field's caret; a text met earlier in the list is
+// asked about before a taken identifier further down, which is then refused
+// though the repeated text was accepted; the check is logged.
+TEST_F(ProjectStringsWindow, AddStringPastesAndChecksInListOrder) {
+  OpenWithFrench();
+  TfrmProjectStrings* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  AddStrings(*pane, {u"ZZ_A"_s, u"ZZ_B"_s});
+  const int rows = StringsRows();
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  dialogs->ExpectForm(u"TfrmAddString"_s, [](QDialog& d) {
+    auto& ask = static_cast<TfrmAddString&>(d);
+    d.show();
+    auto* paste = d.findChild<QToolButton*>(u"btnPaste"_s);
+    auto* paste2 = d.findChild<QToolButton*>(u"btnPaste2"_s);
+    EXPECT_NE(paste, nullptr);
+    EXPECT_NE(paste2, nullptr);
+    if (!paste || !paste2) return int(QDialog::Rejected);
+    EXPECT_TRUE(paste->isVisible());
+    QGuiApplication::clipboard()->setText(u"ZZ_B"_s);
+    QTest::mouseClick(paste, Qt::LeftButton);
+    EXPECT_EQ(ask.fldStringID->text(), u"ZZ_B"_s);
+    ask.fldString->setText(u"Text of XX too"_s);
+    ask.fldString->setSelection(8, 2);
+    QGuiApplication::clipboard()->setText(u"ZZ_A"_s);
+    QTest::mouseClick(paste2, Qt::LeftButton);
+    EXPECT_EQ(ask.fldString->text(), u"Text of ZZ_A too"_s);
+    ask.fldString->setText(u"Text of ZZ_A"_s);
+    QTest::mouseClick(ask.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    EXPECT_NE(ask.result(), int(QDialog::Accepted));
+    ask.fldStringID->setText(u"ZZ_C"_s);
+    QTest::mouseClick(ask.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
+    return ask.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_USED_BEFORE"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_ID_USED_BEFORE"_s, Ok());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_STRING_USED_BEFORE"_s, Yes());
+  QTest::mouseClick(pane->btnAddString, Qt::LeftButton);
+  MainLog().SetMemorySink(nullptr);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(StringsRows(), rows + 1);
+  EXPECT_EQ(Scalar(u"select String from Strings where StringID = 'ZZ_C'"_s).toString(), u"Text of ZZ_A"_s);
+  EXPECT_EQ(log.filter(u"Checking if strings used before..."_s).size(), 2) << log.join(u'\n').toStdString();
+  EXPECT_EQ(log.filter(u"Finished Checking"_s).size(), 1) << log.join(u'\n').toStdString();
 }
 
 // The author's notes for the translator: typed under the project string,

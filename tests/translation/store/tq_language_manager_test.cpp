@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
@@ -17,8 +19,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 
 #include "app/plini.h"
+#include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
 #include "formatdialogs/ui/preview_dialog.h"
 #include "platform/richview/print/rvpreview.h"
@@ -147,6 +151,72 @@ void AddThroughTheManager(ScriptedResponder& dialogs, QAction* command, const QS
   QCoreApplication::processEvents();
 }
 
+// Records every status text a shown progress window has, at each step of the
+// work (the work handles pending events once per row).
+class TProgressRecorder : public QObject {
+ public:
+  TProgressRecorder() {
+    FTimer.setInterval(0);
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
+          title = progress->labTitle->text();
+          if (statuses.value(statuses.size() - 1) != progress->labStatus->text()) statuses << progress->labStatus->text();
+        }
+    });
+    FTimer.start();
+  }
+  QString title;
+  QStringList statuses;
+
+ private:
+  QTimer FTimer;
+};
+
+// Adding a language shows the cascade's progress window naming each page,
+// popup, keyword and string as it is copied; Cascade Changes names the help
+// windows' two passes, the merge of the pages and each string.
+TEST_F(LanguageManagerWindow, TheCascadeNamesEachPageAndKeywordAsItGoes) {
+  Open();
+  DeleteTheDemoLanguage();
+  dm->db->Execute(u"INSERT INTO Strings (StringID, String) VALUES ('IDS_FIRST', 'First')"_s);
+  const QString title = Scalar(u"select Title from Topics where PageType<>'I' order by ParentID, Sequence"_s).toString();
+  const QString popup = Scalar(u"select ContextString from Popups where ContextString<>'' order by Title"_s).toString();
+  const QString keyword = Scalar(u"select Keyword from Keys order by ParentID, Sequence"_s).toString();
+  const QString link = Scalar(u"select Keyword from KeysTopics order by rowid"_s).toString();
+  ASSERT_FALSE(title.isEmpty() || popup.isEmpty() || keyword.isEmpty() || link.isEmpty());
+  {
+    TProgressRecorder recorder;
+    AddThroughTheManager(*dialogs, Item("mnuLanguageManager"), u"French (France)"_s);
+    ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    ASSERT_EQ(dm->mw.fldTrLanguage, u"French (France)"_s);
+    EXPECT_EQ(recorder.title, u"Cascading..."_s);
+    const QString seen = recorder.statuses.join(u'\n');
+    for (const QString& status : {u"Saving changes..."_s, u"Cascading Project data..."_s, u"Cascading Topic: "_s + title,
+                                  u"Cascading Popups: "_s + popup, u"Cascading Index: "_s + keyword,
+                                  u"Cascading Index Stage 2: "_s + link, u"Cascading Documentation..."_s, u"Cascading Website..."_s,
+                                  u"Cascading Strings Stage 2: IDS_FIRST"_s, u"Cascading Images"_s})
+      EXPECT_TRUE(recorder.statuses.contains(status)) << status.toStdString() << " not in\n" << seen.toStdString();
+  }
+  TProgressRecorder recorder;
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    static_cast<TfrmTrCascade&>(d).xbxBackup->setChecked(false);
+    SetText(d, "fldNewRevision", u"1.1"_s);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  Item("mnuCascadeChanges")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const QString seen = recorder.statuses.join(u'\n');
+  for (const QString& status : {u"Cascading Project data......"_s, u"Cascading Topic..."_s, u"Cascading Strings Stage 2: IDS_FIRST"_s})
+    EXPECT_TRUE(recorder.statuses.contains(status)) << status.toStdString() << " not in\n" << seen.toStdString();
+}
+
+
 // The Status tab's switches are read again from each project at every
 // language load: a new project (which leaves strings untranslated and has no
 // variables) shows neither tab, and the demo opened after it shows both
@@ -215,6 +285,59 @@ TEST_F(LanguageManagerWindow, EachProjectsLanguageShowsTheTabsItsSwitchesSay) {
   EXPECT_TRUE(box("xbxTrEnableV")->isChecked());
   EXPECT_TRUE(shownTab(variables));
   EXPECT_TRUE(window->TrPages->tsTrStatus->findChild<QLabel*>(u"btnTrStatusV"_s)->isVisible());
+}
+
+// Records the text a message panel has when it is shown.
+class TPanelShownRecorder : public QObject {
+ public:
+  QStringList shown;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == u"pnlMessages"_s)
+      if (auto* label = qobject_cast<QLabel*>(watched)) shown << label->text();
+    return false;
+  }
+};
+
+// Loading a language names the translator's program and the project in the
+// window's caption; with the Translations tab in front, a panel over it says
+// that the language is loading and then that it is completed. Elsewhere no
+// panel shows.
+TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  const QString caption = u"Transmere - ["_s + dm->mw.fldProject + u"]"_s;
+  EXPECT_EQ(window->windowTitle(), caption);
+  TPanelShownRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  const auto reload = [this] {
+    dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+      d.reject();
+      return int(QDialog::Rejected);
+    });
+    Item("mnuLanguageManager")->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  };
+  window->pcMain->setCurrentWidget(window->tsContentsTopics);
+  QCoreApplication::processEvents();
+  reload();
+  EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(u'|').toStdString();
+
+  QTabBar* bar = window->pcMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  window->setWindowTitle(u"Zeruzi"_s);
+  reload();
+  qApp->removeEventFilter(&recorder);
+  EXPECT_EQ(recorder.shown, QStringList{u"Loading Translation Language..."_s});
+  auto* panel = window->findChild<QLabel*>(u"pnlMessages"_s);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->text(), u"Completed"_s);
+  const QRect area(window->pcMain->mapTo(window.get(), QPoint(0, 0)), window->pcMain->size());
+  EXPECT_TRUE(area.contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
+  EXPECT_EQ(window->windowTitle(), caption);
+  Shot("language-loaded-panel");
 }
 
 // Moving between languages writes the shown one back; a font this machine

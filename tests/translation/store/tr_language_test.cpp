@@ -150,6 +150,37 @@ TEST_F(TrLanguage, AddingALanguageSeedsItsOwnDatabaseAndTheLanguageList) {
   EXPECT_TRUE(module->dbTr->Connected());
 }
 
+// A new language's pages start without the project's exclusions (the
+// translator decides them); a page the project gains later takes them with
+// the next cascade.
+TEST_F(TrLanguage, SeededPagesStartWithoutExclusionsAndAddedPagesTakeThem) {
+  const char* const flags[] = {"ExcludeHtmlHelp", "ExcludeWinHelp", "ExcludeWebsiteHelp", "ExcludePrintable",
+                               "ExcludeRTF", "ExcludePDF", "ExcludePocketPC"};
+  QStringList all;
+  for (const char* flag : flags) all << QString::fromLatin1(flag) + u"=1"_s;
+  Exec(path, u"UPDATE Topics SET %1 WHERE Title='Printing'"_s.arg(all.join(u',')));
+  Exec(path, u"UPDATE Popups SET %1 WHERE Title='Tip'"_s.arg(all.join(u',')));
+  module->CloseProjectDatabase();
+  ASSERT_TRUE(module->OpenProjectDatabase(path, false));
+  ASSERT_TRUE(Add(u"French"_s).ok);
+  const QString tr = LanguageDb(u"French"_s);
+  for (const char* flag : flags) {
+    SCOPED_TRACE(flag);
+    const QString column = QString::fromLatin1(flag);
+    EXPECT_EQ(Scalar(tr, u"select COALESCE(%1,0) from TranslatedTopics where OriginalTitle='Printing'"_s.arg(column)).toInt(), 0);
+    EXPECT_EQ(Scalar(tr, u"select COALESCE(%1,0) from TranslatedPopups where OriginalTitle='Tip'"_s.arg(column)).toInt(), 0);
+  }
+  Exec(path, u"INSERT INTO Topics (ParentID, Sequence, Title, PageType, %1) VALUES (0, 4, 'Later', 'T', 1, 1, 1, 1, 1, 1, 1)"_s.arg(
+                 QStringList(std::begin(flags), std::end(flags)).join(u',')));
+  const TTrCascadeResult cascade = CascadeTrPageChanges(*module, {u"French"_s, u"1.1"_s, false, {}});
+  ASSERT_TRUE(cascade.ok) << cascade.message.toStdString();
+  for (const char* flag : flags) {
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(Scalar(tr, u"select %1 from TranslatedTopics where OriginalTitle='Later'"_s.arg(QString::fromLatin1(flag))).toInt(), 1);
+    EXPECT_EQ(Scalar(tr, u"select COALESCE(%1,0) from TranslatedTopics where OriginalTitle='Printing'"_s.arg(QString::fromLatin1(flag))).toInt(), 0);
+  }
+}
+
 TEST_F(TrLanguage, AFailureAnywhereLeavesBothDatabasesAsTheyWere) {
   // A database file already there (made by hand, no language row) must keep its rows.
   const QString existing = LanguageDb(u"German"_s);

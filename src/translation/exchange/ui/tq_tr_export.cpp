@@ -39,8 +39,6 @@ const QString kXmlPreferences = QStringLiteral("XML Preferences");
 QString PackageFolder() { return JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("Export")); }
 QString XmlFolder() { return JoinPath(plIni.CurrentTrProjectDataPath, Plain(QStringLiteral("IDS_XML_EXPORT"))); }
 
-// "Exporting <language>..." (the stored title text reads as if the status were exported).
-QString ProgressTitle(const QString& language) { return LoadStrWV(QStringLiteral("IDS_TR_EXPORTING"), language) + QStringLiteral("..."); }
 
 // Whether the language has rows in table (the Variables and Strings boxes).
 bool HasRows(Tdm& dm, const QString& table, const QString& language) {
@@ -121,6 +119,11 @@ TfrmTrExport::TfrmTrExport(Tdm& dm, QWidget* parent) : QDialog(parent), FDm(dm) 
   labNote = new QLabel(GetUIText(QStringLiteral("IDS_EXPORT_XML_WARNING")), this);
   named(labNote, "labNote");
   labNote->setWordWrap(true);
+  // The note shows for the XML method only; its room is kept for the other
+  // so that nothing above the buttons moves when the method changes.
+  QSizePolicy notePolicy = labNote->sizePolicy();
+  notePolicy.setRetainSizeWhenHidden(true);
+  labNote->setSizePolicy(notePolicy);
   btnOK = new QPushButton(GetUIText(QStringLiteral("IDS_OK")), this);
   named(btnOK, "btnOK");
   btnOK->setDefault(true);
@@ -241,13 +244,25 @@ void TfrmTrExport::btnOKClick() {
   }
 }
 
-bool TfrmTrExport::StartRun(const QString& folder, TfrmProgress& progress) {
+bool TfrmTrExport::StartRun(const QString& folder, TfrmProgress& progress, bool importFolder) {
   QDir().mkpath(folder);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
     ShowMessage(QStringLiteral("This folder does not exist."));
     return false;
   }
-  StartTrProgress(progress, ProgressTitle(fldLanguage->text()), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
+  // The translator's return package is imported from there. Without a
+  // translation folder there is nothing to make it under: the run stops
+  // later with the request to reload the language.
+  if (importFolder && !plIni.CurrentTrProjectDataPath.isEmpty()) {
+    const QString import = JoinPath(plIni.CurrentTrProjectDataPath, QStringLiteral("Import"));
+    QDir().mkpath(import);
+    if (!QFileInfo(import).isDir()) {
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TR_EXPORT_FOLDER_FAILED"), Plain(QStringLiteral("IDS_IMPORT")),
+                           MB_OK | MB_ICONWARNING, this);
+      return false;
+    }
+  }
+  StartTrProgress(progress, GetUIText(QStringLiteral("IDS_EXPORTING_STATUS")), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
   if (SaveAll) SaveAll();
   return true;
 }
@@ -259,7 +274,8 @@ void TfrmTrExport::ExportPackage() {
   request.revision = fldRevision->currentIndex() <= 0 ? QString() : fldRevision->currentText();
   request.folder = fldProjectDir->text().trimmed();
   TfrmProgress progress(this);
-  if (!StartRun(request.folder, progress)) return;
+  if (!StartRun(request.folder, progress, true)) return;
+  MainLog().LogMessage(QStringLiteral("Created Export and Import Directories"));
   request.progress = TrProgressStatus(progress);
   const TTrExportResult result = ExportTranslatorPackage(FDm, request);
   progress.hide();
@@ -273,6 +289,10 @@ void TfrmTrExport::ExportPackage() {
       return;
     case Outcome::NoLanguage:
     case Outcome::Cancelled:
+      return;
+    case Outcome::NoTranslationFolder:
+      TranslatedMessageBox(QStringLiteral("IDS_INFORMATION"), QStringLiteral("IDS_RELOAD_TR_LANGUAGE_BEFORE_EXPORT"), {},
+                           MB_OK | MB_ICONINFORMATION, this);
       return;
     case Outcome::Failed:
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_TR_EXPORT_FAILED"), result.message, MB_OK | MB_ICONWARNING);
@@ -297,7 +317,7 @@ void TfrmTrExport::ExportXml() {
   request.zip = xbxZip->isChecked();
   request.zipName = fldZip->text();
   TfrmProgress progress(this);
-  if (!StartRun(request.folder, progress)) return;
+  if (!StartRun(request.folder, progress, false)) return;
   request.progress = TrProgressStatus(progress);
   const TTrXmlExportResult result = ExportTranslationToXml(FDm, request);
   progress.hide();

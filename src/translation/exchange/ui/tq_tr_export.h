@@ -67,7 +67,9 @@ class TfrmTrExport : public QDialog {
   void fldProjectDirButtonClick();
   // Makes the folder (false, the user told, when it cannot be), shows the
   // progress window and saves the project.
-  bool StartRun(const QString& folder, TfrmProgress& progress);
+  // Makes the export folder (and, for the package, the translation's Import
+  // folder), shows the progress window and saves everything.
+  bool StartRun(const QString& folder, TfrmProgress& progress, bool importFolder);
   void ExportPackage();
   void ExportXml();
   QString ProjectName() const;

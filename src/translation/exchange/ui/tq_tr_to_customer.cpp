@@ -18,6 +18,7 @@
 #include "platform/ui/modal.h"
 #include "translation/exchange/tr_send_package.h"
 #include "translation/exchange/tr_template_download.h"
+#include "translation/exchange/ui/tq_tr_progress.h"
 
 namespace zeruzi {
 
@@ -178,14 +179,24 @@ void TfrmTrToCustomer::btnOKClick() {
       }
     }
 
+    TfrmProgress progress(this);
+    StartTrProgress(progress, GetUIText(QStringLiteral("IDS_EXPORTING_STATUS")), GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
     if (SaveAll) SaveAll();
+    request.workFolder = SendToCustomerFolder();
+    request.progress = TrProgressStatus(progress);
     TTrSendResult result;
     {
       TWaitCursor wait;
       result = SendTranslationToCustomer(FDm, request);
     }
+    progress.hide();
     using Outcome = TTrSendResult::Outcome;
     switch (result.outcome) {
+      case Outcome::Cancelled:
+        return;
+      case Outcome::ZipFailed:
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_ZIP_FILE_PROBLEM"), {}, MB_OK | MB_ICONWARNING, this);
+        return;
       case Outcome::NoTemplate:
         TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_MASTER_IMPORT_NOT_FOUND"), {},
                              MB_OK | MB_ICONWARNING, this);
@@ -195,8 +206,7 @@ void TfrmTrToCustomer::btnOKClick() {
                              this);
         return;
       case Outcome::Failed:
-        TranslatedMessageBox(QStringLiteral("IDS_WARNING"),
-                             GetUIText(QStringLiteral("IDS_ZIP_FILE_PROBLEM")) + QStringLiteral("\n\n") + result.message, {},
+        TranslatedMessageBox(QStringLiteral("IDS_WARNING"), GetUIText(QStringLiteral("IDS_EXPORT_FAILED")) + u' ' + result.message, {},
                              MB_OK | MB_ICONWARNING, this);
         return;
       case Outcome::Written:

@@ -62,8 +62,24 @@ TfrmAddString::TfrmAddString(QList<TProjectString> strings, const QString& origi
   fldString = new QLineEdit(this);
   fldString->setObjectName(QStringLiteral("fldString"));
   fldString->setMinimumWidth(600);
-  form->addRow(AsFieldLabel(Text("IDS_STRING_ID", "String ID")), fldStringID);
-  form->addRow(Text("IDS_STRING", "String") + u':', fldString);
+  // Each field has a button beside it that pastes the clipboard at its caret.
+  const auto withPaste = [this](QLineEdit* field, QToolButton*& button, const char* name) {
+    button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setText(WithoutAcceleratorMark(Text("IDS_PASTE", "Paste")));
+    button->setToolTip(WithoutAcceleratorMark(Text("IDS_PASTE", "Paste")));
+    connect(button, &QToolButton::clicked, this, [field] {
+      field->setFocus();
+      field->paste();
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(field);
+    row->addWidget(button);
+    row->addStretch(1);
+    return row;
+  };
+  form->addRow(AsFieldLabel(Text("IDS_STRING_ID", "String ID")), withPaste(fldStringID, btnPaste, "btnPaste"));
+  form->addRow(Text("IDS_STRING", "String") + u':', withPaste(fldString, btnPaste2, "btnPaste2"));
   labStringSize = new QLabel(this);
   labStringSize->setObjectName(QStringLiteral("labStringSize"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -92,6 +108,9 @@ void TfrmAddString::ShowSize() {
 }
 
 void TfrmAddString::btnOKClick() {
+  const bool adding = FOriginalId.isEmpty();
+  const bool filled = !fldStringID->text().isEmpty() && !fldString->text().isEmpty() && fldString->text().size() <= 255;
+  if (adding && filled) MainLog().LogMessage(QStringLiteral("Checking if strings used before..."));
   TStringVerdict verdict = CheckProjectString(FStrings, fldStringID->text(), fldString->text(), FOriginalId);
   if (verdict.check == TStringCheck::TextUsed) {
     const int answer = TranslatedMessageBox(
@@ -106,6 +125,7 @@ void TfrmAddString::btnOKClick() {
   }
   switch (verdict.check) {
     case TStringCheck::Accepted:
+      if (adding) MainLog().LogMessage(QStringLiteral("Finished Checking"));
       accept();
       return;
     case TStringCheck::Empty:

@@ -36,6 +36,8 @@ class TfrmAddString : public QDialog {
   TfrmAddString(QList<TProjectString> strings, const QString& originalId, QWidget* parent = nullptr);
   QLineEdit* fldStringID = nullptr;
   QLineEdit* fldString = nullptr;
+  QToolButton* btnPaste = nullptr;   // pastes into fldStringID
+  QToolButton* btnPaste2 = nullptr;  // pastes into fldString
   QLabel* labStringSize = nullptr;
   void btnOKClick();
 

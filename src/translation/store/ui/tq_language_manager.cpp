@@ -10,6 +10,7 @@
 
 #include "app/charsets.h"
 #include "app/diagnostic_log.h"
+#include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
 #include "app/window_help.h"
 #include "platform/db/dataset.h"
@@ -346,8 +347,24 @@ void TfrmLanguageManager::btnAddLanguageClick() {
   request.processMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   MainLog().LogMessage(QStringLiteral("New Language=") + request.language + QStringLiteral(", LID=") + request.lid);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The new language is made in one transaction and is not cancelled.
+  TfrmProgress progress(this);
+  progress.SetTitle(GetUIText(QStringLiteral("IDS_CASCADING")));
+  progress.labStatus->setText(GetUIText(QStringLiteral("IDS_SAVING_CHANGES")));
+  progress.btnCancelCompile->hide();
+  progress.show();
+  progress.raise();
+  progress.repaint();
+  request.progress = [&progress](const QString& status) {
+    if (!status.isEmpty() && progress.labStatus->text() != status) {
+      progress.labStatus->setText(status);
+      progress.labStatus->repaint();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   MainLog().LogMessage(QStringLiteral("Calling Cascade..."));
   const TTrAddResult result = AddTranslationLanguage(FDm, request);
+  progress.hide();
   QApplication::restoreOverrideCursor();
   if (!result.ok) {
     LoadVLTree();
