@@ -104,9 +104,13 @@ struct TCell {
 void AppendRow(QByteArray& out, const QList<TCell>& cells, TBorders borders) {
   const QByteArray border = borders == bBlack ? "\\brdrs\\brdrw30\\brdrcf1" : "\\brdrs\\brdrw10\\brdrcf5";
   out += "\\trowd\\trgaph30\\trleft0";
-  int right = 0;
+  // Edges from the shares summed so far: rounding each cell on its own would
+  // end rows of different shares a few twips apart, which readers draw as a
+  // thin empty column at the right.
+  int share = 0;
   for (const TCell& cell : cells) {
-    right += kTextWidth * cell.Share / 100;
+    share += cell.Share;
+    const int right = kTextWidth * share / 100;
     out += "\\clvertalc";
     for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) out += side + border;
     if (cell.Shade) out += "\\clcbpat" + QByteArray::number(cell.Shade);

@@ -94,8 +94,15 @@ int DeclaredHtmlLanguage(const QByteArray& bytes) {
   QRegularExpressionMatch m = html.match(head);
   if (!m.hasMatch()) m = meta.match(head);
   if (!m.hasMatch()) return 0;
-  QString tag = m.captured(1).toLower();
+  return LanguageTagLcid(m.captured(1));
+}
+
+}  // namespace
+
+int LanguageTagLcid(const QString& languageTag) {
+  QString tag = languageTag.trimmed().toLower();
   tag.replace(u'_', u'-');
+  if (tag.isEmpty()) return 0;
   // Chinese is told apart by its script or region; plain "zh" is most often
   // the simplified script of the mainland.
   if (tag == u"zh" || tag.startsWith(u"zh-hans") || tag == u"zh-cn") return 0x0804;
@@ -105,6 +112,8 @@ int DeclaredHtmlLanguage(const QByteArray& bytes) {
   if (tag.startsWith(u"zh-")) return 0x0404;
   return LcidForLocaleName(tag);
 }
+
+namespace {
 
 // The language of a code page only one language uses; 0 for shared ones.
 int LanguageOfCodePage(int codePage) {

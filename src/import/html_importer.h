@@ -44,6 +44,10 @@ QByteArray DeclaredHtmlCharset(const QByteArray& bytes);
 // "gb2312"); 65001 for UTF-8, 0 when unknown.
 int CodePageOfCharsetName(const QByteArray& name);
 
+// The Windows language identifier of a language tag ("fr", "fr-CA", "zh-Hant",
+// "de_DE"); 0 for an unknown language.
+int LanguageTagLcid(const QString& languageTag);
+
 // What a file tells of its language, as a Windows language identifier: the
 // lang (or xml:lang) of its html element or a Content-Language meta element,
 // else the language of the charset it declares when only one language uses

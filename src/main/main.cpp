@@ -264,6 +264,9 @@ int RunZeruzi(int argc, char** argv) {
     int exitCode = 0;
     if (!BO_PROGRAM_CLOSING && !OrderlyShutdownRequested()) {
       window.show();
+      // Without a window manager nothing hands the new window the keyboard,
+      // and its shortcut keys (F8) would wait for a first click.
+      window.activateWindow();
       if (!OrderlyShutdownRequested()) exitCode = app.exec();  // not a dialog: the program's one event loop
     }
     // A termination request during start-up: the window closes (and saves) as it would in the loop.

@@ -278,6 +278,26 @@ TEST_F(LinkAnalyzerTest, TheReportFitsThePreviewPage) {
   EXPECT_TRUE(texts.join(u' ').contains(u"Good Links"_s)) << texts.join(u'|').toStdString();
 }
 
+// Every row of the report ends at the right edge of the text width, whatever
+// its columns' shares: rows that end a few twips apart make a reader draw a
+// thin empty column at the right of the shorter ones.
+TEST_F(LinkAnalyzerTest, EveryReportRowEndsAtTheTextWidth) {
+  Open();
+  MakeFixturePage();
+  const QString rtf = QString::fromLatin1(LinkAnalysisRtf(AnalyzeProjectLinks(*dm, {})));
+  const QStringList rows = rtf.split(u"\\trowd"_s).mid(1);
+  ASSERT_GT(rows.size(), 5);
+  QStringList ends;
+  const QRegularExpression cellx(u"\\\\cellx(\\d+)"_s);
+  for (const QString& row : rows) {
+    QString last;
+    for (const QRegularExpressionMatch& m : cellx.globalMatch(row.left(row.indexOf(u'\n')))) last = m.captured(1);
+    ends << last;
+  }
+  ends.removeDuplicates();
+  EXPECT_EQ(ends, QStringList{u"9638"_s}) << "A4 less two 2 cm margins, in twips";
+}
+
 // A heading without a page of its own is compiled into no page: a link to it
 // opens the first page below it, and is good only when there is one.
 TEST_F(LinkAnalyzerTest, ALinkToAHeadingWithoutAPageNamesThePageItOpens) {

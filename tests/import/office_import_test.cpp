@@ -9,7 +9,12 @@
 #include "import/office/office_import.h"
 #include "import/office/topic_markers.h"
 
+#include "app/charsets.h"
+#include "app/globals.h"
+#include "app/ui_texts.h"
 #include "pages/stored_page_container.h"
+#include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/richview/richview.h"
@@ -228,6 +233,103 @@ TEST_F(OfficeImportTest, AMissingOrCancelledConverterMakesNothing) {
                                           &cancel, &cancelled));
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(QFileInfo::exists(work.filePath(u"out/chapters.rtf"_s)));
+}
+
+// A project without a language of its own takes the one the document states
+// for its text: a French document made by LibreOffice, saved as .docx and
+// .odt, and an RTF file with its default language. One that states none,
+// and a project that has pages and a language, keep theirs.
+TEST_F(OfficeImportTest, AProjectWithoutALanguageTakesTheDocumentsOwn) {
+  QFile english(u":/translations/ENGLISH.txt"_s);
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  CreateUITextTables();
+  *SL_UI_TEXTS = ReadUITextResource(english.readAll());
+  QFile flat(dir.filePath(u"french.fodt"_s));
+  ASSERT_TRUE(flat.open(QIODevice::WriteOnly));
+  flat.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
+      "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+      "<office:styles><style:default-style style:family=\"paragraph\">"
+      "<style:text-properties fo:language=\"fr\" fo:country=\"FR\"/></style:default-style></office:styles>"
+      "<office:body><office:text><text:p>Bonjour</text:p><text:p>Le texte.</text:p></office:text></office:body>"
+      "</office:document>\n");
+  flat.close();
+  for (const char* format : {"docx", "odt"}) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(u"soffice"_s, {u"--headless"_s, u"--norestore"_s,
+                              u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s), u"--convert-to"_s,
+                              QString::fromLatin1(format), u"--outdir"_s, dir.filePath(u"docs"_s), flat.fileName()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+  }
+  QFile rtf(dir.filePath(u"docs/french.rtf"_s));
+  ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+  rtf.write("{\\rtf1\\ansi\\deff0\\deflang1036{\\fonttbl{\\f0 Arial;}}\\pard\\b Bonjour\\b0\\par\\pard Le texte.\\par}");
+  rtf.close();
+  const auto languageOf = [](const QString& project) {
+    zdb::TADOConnection db(nullptr, u"language"_s);
+    db.Open(project);
+    zdb::TADODataSet row(nullptr, u"project"_s);
+    row.SetConnection(&db);
+    row.SetCommandText(u"select Properties from Project"_s);
+    row.Open();
+    TPropertyStore properties;
+    properties.LoadFromStoredBytes(row.Fields(0).AsBytes());
+    return LanguageNameToLanguageCode(properties.Item(ProjectProp::HelpLanguage));
+  };
+  const QString untouched = languageOf(NewProject(dir.filePath(u"template"_s)));
+  ASSERT_NE(untouched, u"0x040c"_s);
+  struct TCase {
+    const char* name;
+    QString document;
+    bool projectHasPages;
+    QString language;
+  };
+  const TCase cases[] = {
+      {"docx", dir.filePath(u"docs/french.docx"_s), false, u"0x040c"_s},
+      {"odt", dir.filePath(u"docs/french.odt"_s), false, u"0x040c"_s},
+      {"rtf", dir.filePath(u"docs/french.rtf"_s), false, u"0x040c"_s},
+      {"rtf stating none", folder->filePath(u"chapters.rtf"_s), false, untouched},
+      {"a project with pages and a language", dir.filePath(u"docs/french.docx"_s), true, u"0x0407"_s},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString project = NewProject(dir.filePath(u"lang%1"_s.arg(++n)));
+    rv::TRVStyle style;
+    rv::TRichView view(nullptr, &style);
+    ASSERT_TRUE(Read(c.document, view));
+    ASSERT_GE(FindPageBreaks(*view.RVData(), kBegin), 1);
+    TOfficePagesRequest request;
+    request.database = project;
+    request.sourceFile = c.document;
+    request.ignoreText = kIgnore;
+    if (c.projectHasPages) {
+      const TOfficePagesResult first = ImportOfficePages(view, request);
+      ASSERT_TRUE(first.ok) << first.error.toStdString();
+      zdb::TADOConnection db(nullptr, u"settle"_s);
+      db.Open(project);
+      db.Execute(u"UPDATE Project SET Properties = ?"_s, {[&] {
+                   zdb::TADODataSet row(nullptr, u"p"_s);
+                   row.SetConnection(&db);
+                   row.SetCommandText(u"select Properties from Project"_s);
+                   row.Open();
+                   TPropertyStore properties;
+                   properties.LoadFromStoredBytes(row.Fields(0).AsBytes());
+                   properties.SetItem(ProjectProp::HelpLanguage, LanguageCodeToLanguageName(c.language));
+                   return properties.ToStoredBytes();
+                 }()});
+    }
+    const TOfficePagesResult result = ImportOfficePages(view, request);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(languageOf(project), c.language);
+  }
+  FreeUITextTables();
 }
 
 // Documents built item by item: the title search and the marker placing.

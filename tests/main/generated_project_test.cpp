@@ -136,6 +136,9 @@ TEST_F(GeneratedProjectTest, HelpAndVersionArePrintedWithoutAWindow) {
   ASSERT_EQ(run(zeruzi, {u"--help"_s}, printed), 0) << printed.toStdString();
   for (const char* run : {"Usage: zeruzi", "-compile=", "-linkanalyzer", "-wordcount", "-globalchanges=", "--check"})
     EXPECT_TRUE(printed.contains(QLatin1String(run))) << run << "\n" << printed.toStdString();
+  EXPECT_TRUE(printed.simplified().contains(u"ID is the page's ID in the project (the ID column of its Topics or Popups "
+                                            u"table), not its HelpID"_s))
+      << "which number an -open switch takes\n" << printed.toStdString();
   ASSERT_EQ(run(zeruzi, {u"--version"_s}, printed), 0) << printed.toStdString();
   EXPECT_TRUE(QRegularExpression(u"^Zeruzi \\d+\\.\\d+\\.\\d+\\n$"_s).match(printed).hasMatch()) << printed.toStdString();
 

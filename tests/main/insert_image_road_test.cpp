@@ -1017,6 +1017,49 @@ TEST_F(InsertImageRoadTest, TheHotspotTargetOffersTheProjectsPagesWhileTyping) {
   EXPECT_EQ(typedAddress, u"https://example.org/x.html"_s);
 }
 
+// A target typed into Link To leaves the offered pages open below it; the
+// author's click on OK both closes that list and is OK's click.
+TEST_F(InsertImageRoadTest, OkTakesTheFirstClickWhileLinkToOffersPages) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"first-click-pic.png"_s, QColor(160, 90, 40), {80, 60});
+  ASSERT_NE(image, nullptr);
+  const QRect r = RectOf(image);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+
+  bool listShown = false;
+  int resultAfterOneClick = -1;
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    Click(d, "btRect");
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(pb, QPoint(30, 30));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(30, 30));
+    // Off screen, the dialog's window stays where the window system put it:
+    // the dialog is placed there too, so the window's and the widgets'
+    // positions agree as they do on a screen.
+    d.move(d.windowHandle()->position());
+    auto* jump = d.findChild<QLineEdit*>(u"fldJump"_s);
+    jump->setFocus();
+    QTest::keyClicks(jump, u"writing"_s);
+    listShown = jump->completer()->popup()->isVisible();
+    auto* ok = d.findChild<QPushButton*>(u"btnOK"_s);
+    // Through the dialog's window, as the window system delivers a click
+    // while the list is open.
+    const QPoint at = ok->mapTo(&d, ok->rect().center());
+    QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, at);
+    resultAfterOneClick = d.result();
+    return int(mrCancel);
+  });
+  Item("mnuPopEditHotSpots")->trigger();
+  EXPECT_TRUE(listShown) << "the pages are offered while typing";
+  EXPECT_EQ(resultAfterOneClick, int(QDialog::Accepted));
+  ASSERT_EQ(PageImages().size(), 1u);
+  ASSERT_EQ(PageImages()[0]->HotSpots().Count(), 1);
+  EXPECT_EQ(PageImages()[0]->HotSpots().Items(0)->Hint, u"writing"_s);
+}
+
 // Choosing an SHG file in Insert Image: its picture is written as a PNG beside
 // it, that PNG is inserted and the page image carries the SHG's hotspots.
 TEST_F(InsertImageRoadTest, AnShgChosenInInsertImageBecomesAPngWithItsHotspots) {

@@ -33,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QImage>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 
 #include "app/globals.h"
 #include "app/ini_helpers.h"
@@ -42,6 +44,7 @@
 #include "common/project_rows.h"
 #include "common/seam_test.h"
 #include "mainwindow/navigation/navigation_panes.h"
+#include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/tq_main.h"
 #include "mainwindow/tq_main_road.h"
 #include "app/tntpxedit.h"
@@ -220,6 +223,31 @@ TEST_F(MainCommandsTest, NavigationListShowsSortsAndExportsACsvThatPythonReadsBa
   MouseClick(panes.btnContentsTreeView);
   EXPECT_EQ(window->pcTopics->currentWidget(), window->tsHT);
   window->close();
+}
+
+// A page with a status picture shows it before its icon in the HelpID column;
+// the column is wide enough that no row's HelpID is cut short.
+TEST_F(MainCommandsTest, TheNavigationViewShowsAStatusRowsHelpIdWhole) {
+  const int plain = AddTopic(u"Plain"_s, 10000, 10);
+  const int marked = AddTopic(u"Marked"_s, 123456, 20);
+  Exec(u"UPDATE Topics SET StatusIndex = 1 WHERE ID = ?"_s, {marked});
+  Open();
+  TVTree& list = *window->Navigation->Navigation->vtNav;
+  if (!dm->mw.BO_STATUS_IMAGES_SHOWN) Click("mnuShowStatusImages");  // the contents tree's menu
+  Click("btnNavView");
+  ASSERT_EQ(list.Model().Roots().size(), 2);
+  ASSERT_TRUE(list.HasStateImage(FindNodeWithID(list.Model(), marked), 0));
+  QCoreApplication::processEvents();
+  for (const int id : {plain, marked}) {
+    SCOPED_TRACE(id);
+    const QModelIndex index = list.Model().IndexOf(FindNodeWithID(list.Model(), id), 0);
+    ASSERT_TRUE(index.isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.decorationSize = list.iconSize();
+    const int needed = list.itemDelegate()->sizeHint(option, index).width();
+    EXPECT_LE(needed, list.columnWidth(0)) << list.Model().NodeText(FindNodeWithID(list.Model(), id), 0).toStdString();
+  }
 }
 
 TEST_F(MainCommandsTest, TheTreesPrintOnThePrinterTheDialogSetUp) {

@@ -5,6 +5,8 @@
 // point is turned into picture pixels before the editing rules see it.
 #include "editing/ui/tq_hotspot_editor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -178,6 +180,8 @@ TfrmHotSpotEditor::TfrmHotSpotEditor(QWidget* parent) : QDialog(parent) {
   FTargetCompleter->setFilterMode(Qt::MatchContains);
   FTargetCompleter->setCompletionMode(QCompleter::PopupCompletion);
   fldJump->setCompleter(FTargetCompleter);
+  // Installed after the completer's own filter, so this one sees a click first.
+  FTargetCompleter->popup()->installEventFilter(this);
   fldBookmark = new QLineEdit(this);
   fldBookmark->setObjectName(QStringLiteral("fldBookmark"));
   fldPopupWidth = new QLineEdit(this);
@@ -236,6 +240,37 @@ TfrmHotSpotEditor::TfrmHotSpotEditor(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmHotSpotEditor::~TfrmHotSpotEditor() = default;
+
+bool TfrmHotSpotEditor::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* list = FTargetCompleter ? FTargetCompleter->popup() : nullptr;
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (!list || watched != list || (!press && event->type() != QEvent::MouseButtonRelease))
+    return QDialog::eventFilter(watched, event);
+  // A click outside the offered pages closes them. Linux window systems do
+  // not pass that click on to what lies under it, so OK would take a second
+  // click: the press and the release go on to the dialog's control, and the
+  // list closes on the release, so the window system still sends the
+  // release to the list.
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint global = mouse->globalPosition().toPoint();
+  if (press) {
+    FPressedBelowList = nullptr;
+    if (list->rect().contains(list->mapFromGlobal(global))) return false;
+    FPressedBelowList = childAt(mapFromGlobal(global));
+    if (!FPressedBelowList) list->hide();
+  } else if (!FPressedBelowList) {
+    return false;
+  } else {
+    list->hide();
+  }
+  if (QWidget* under = FPressedBelowList) {
+    QMouseEvent again(event->type(), under->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                      mouse->modifiers());
+    QApplication::sendEvent(under, &again);
+    if (!press) FPressedBelowList = nullptr;
+  }
+  return true;
+}
 
 void TfrmHotSpotEditor::SetPicture(const QImage& picture) {
   FPicture = picture;

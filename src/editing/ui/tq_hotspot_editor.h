@@ -19,6 +19,7 @@
 // its outline (ellipses and polygons stay what they are).
 #pragma once
 
+#include <QPointer>
 #include <QDialog>
 #include <QImage>
 
@@ -84,6 +85,9 @@ class TfrmHotSpotEditor : public QDialog {
   void btnOKClick();
   void SelectHotSpot(int index);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   friend class THotSpotCanvas;
   enum class TMode { Idle, Drawing, CornerResize, Moving };
@@ -105,6 +109,7 @@ class TfrmHotSpotEditor : public QDialog {
   QString FShgPath, FExtension;
   QStringList FTopics, FPopups;
   QCompleter* FTargetCompleter = nullptr;
+  QPointer<QWidget> FPressedBelowList;  // the control a press beside the offered pages reached
   QStringListModel* FTargetModel = nullptr;
   int FZoom = 0, FCurrent = -1, FHandle = -1, FHover = -1;
   TMode FMode = TMode::Idle;

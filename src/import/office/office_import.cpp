@@ -10,6 +10,7 @@
 #include "app/ini_helpers.h"
 #include "app/ui_texts.h"
 #include "formatting/page_templates.h"
+#include "import/html_importer.h"
 #include "import/imported_topics.h"
 #include "import/office/office_links.h"
 #include "import/office/topic_markers.h"
@@ -23,11 +24,14 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/platform_log.h"
 #include "platform/sys/process.h"
+#include "platform/zip/zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace zeruzi {
 
@@ -96,6 +100,53 @@ QString NonscrollTemplateOf(const QString& templateFile) {
 }
 
 }  // namespace
+
+int OfficeDocumentLanguage(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == u"rtf") {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    // The default language is a control word of the header, before any text.
+    static const QRegularExpression deflang(QStringLiteral("\\\\deflang(\\d+)"));
+    const QRegularExpressionMatch m = deflang.match(QString::fromLatin1(file.read(4096)));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+  }
+  const bool word = suffix == u"docx";
+  if (!word && suffix != u"odt") return 0;
+  TZipStatus status = TZipStatus::Ok;
+  const auto archive = TZipArchive::Open(path, &status);
+  QByteArray styles;
+  if (!archive || archive->Read(word ? QStringLiteral("word/styles.xml") : QStringLiteral("styles.xml"), styles) !=
+                      TZipStatus::Ok)
+    return 0;
+  const QString wordNs = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+  const QString styleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+  const QString foNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+  QXmlStreamReader xml(styles);
+  bool inDefaults = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && inDefaults &&
+        (word ? xml.name() == u"docDefaults" : xml.name() == u"default-style"))
+      return 0;
+    if (!xml.isStartElement()) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    if (word) {
+      if (xml.name() == u"docDefaults") inDefaults = true;
+      if (inDefaults && xml.name() == u"lang") return LanguageTagLcid(a.value(wordNs, QStringLiteral("val")).toString());
+    } else {
+      if (xml.name() == u"default-style" && a.value(styleNs, QStringLiteral("family")) == u"paragraph") inDefaults = true;
+      if (inDefaults && xml.name() == u"text-properties") {
+        const QString language = a.value(foNs, QStringLiteral("language")).toString();
+        const QString country = a.value(foNs, QStringLiteral("country")).toString();
+        // "zxx" and "none" mark text of no language.
+        if (language.size() < 2 || language == u"zxx" || language == u"none") return 0;
+        return LanguageTagLcid(country.isEmpty() || country == u"none" ? language : language + u'-' + country);
+      }
+    }
+  }
+  return 0;
+}
 
 QString OfficeDocumentFilter() {
   return QStringLiteral("RTF|*.rtf|Office documents|*.doc;*.docx;*.odt;*.rtf;*.wpd;*.wps;*.txt|All files|*.*");
@@ -202,6 +253,14 @@ TOfficePagesResult ImportOfficePages(const rv::TCustomRichView& document, const 
   }
   TImportedTopicWriter writer(QStringLiteral("dbOfficeImport"));
   if (!writer.Open(request.database, result.error)) return result;
+  // A project that has no language of its own yet takes the document's.
+  if (writer.LanguageOpen()) {
+    try {
+      if (const int lcid = OfficeDocumentLanguage(request.sourceFile)) writer.SetLanguage(lcid);
+    } catch (const std::exception& e) {
+      PlatformLogWarning(QStringLiteral("The language of the document could not be kept: ") + QString::fromUtf8(e.what()));
+    }
+  }
   RegisterPageControlClasses();
   RegisterTopicMarkerClass();
   // A copy the links may give anchors to; the author's document stays as it is.

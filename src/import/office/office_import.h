@@ -42,6 +42,14 @@ bool ConvertOfficeDocumentToRtf(const QString& program, const QString& source, c
 // Reads the RTF file into document (replacing it, styles added as needed).
 bool LoadOfficeRtf(const QString& rtfPath, rv::TCustomRichView& document, QString& error);
 
+// The language a document states for its text as a whole, as a Windows
+// language identifier: the default of a .docx's or .odt's styles (w:lang of
+// the document defaults, fo:language and fo:country of the default paragraph
+// style), an RTF file's \deflang; 0 when it states none. A .doc and the other
+// formats are not asked: they reach the import only as the converter's RTF,
+// whose default language is the converting program's own, not the document's.
+int OfficeDocumentLanguage(const QString& path);
+
 struct TOfficePagesRequest {
   QString database;      // the project receiving the pages
   QString sourceFile;    // the document read, so its links to itself are found

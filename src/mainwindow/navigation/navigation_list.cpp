@@ -4,6 +4,8 @@
 // CSV export of the navigation list.
 #include "mainwindow/navigation/navigation_list.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -93,6 +95,11 @@ bool TNavigationListPane::LoadVNavTree() {
                         });
     MainLog().LogMessage(QStringLiteral("Finished loading nodes"));
     ds.Close();
+    // A status picture stands before the page's icon in the HelpID column:
+    // the column takes the room the widest row needs, so no HelpID is cut.
+    const int least = vtNav->columnWidth(0);
+    vtNav->resizeColumnToContents(0);
+    vtNav->setColumnWidth(0, std::max(least, vtNav->columnWidth(0)));
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadVNavTree exception: ") + What(e));
   }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "platform/ui/real_dialogs.h"
 #include "platform/ui/seam_state.h"
 
 namespace zeruzi {
@@ -29,17 +30,7 @@ int ExecModal(QDialog& dialog, const QString& formName, const QString& textKey, 
     }
     PlatformLogMessage(QStringLiteral("Dialog shown: ") + formName);
     const int result = dialog.exec();  // the one real modal loop of forms
-    // The window that opened the dialog takes the keyboard again. A window
-    // manager hands the focus back by itself; without one it stays nowhere,
-    // and the window's shortcut keys (Ctrl+S) would reach nothing while
-    // typed text still did. It counts as active at once: a key pressed right
-    // after the dialog's last one comes before the window system's word.
-    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    const QWidget* active = QApplication::activeWindow();
-    if (owner && owner->isVisible() && (!active || active == &dialog || !active->isVisible())) {
-      owner->activateWindow();
-      QApplication::setActiveWindow(owner);
-    }
+    GiveKeyboardBack(dialog.parentWidget());
     return result;
   }
   int doneResult = -1;

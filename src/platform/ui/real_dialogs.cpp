@@ -5,6 +5,7 @@
 // pretending the user saw it.
 #include "platform/ui/real_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "platform/sys/platform_log.h"
 #include "platform/ui/application.h"
@@ -105,7 +107,18 @@ TDialogAnswer ShowRealFileDialog(const TDialogRequest& request) {
 
 }  // namespace
 
+void GiveKeyboardBack(QWidget* owner) {
+  QWidget* window = owner ? owner->window() : nullptr;
+  const QWidget* active = QApplication::activeWindow();
+  if (window && window->isVisible() && (!active || !active->isVisible())) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+  }
+}
+
 TDialogAnswer ShowRealDialog(TDialogRequest& request) {
+  // Once the dialog is gone, whichever kind it was.
+  const auto giveBack = qScopeGuard([&request] { GiveKeyboardBack(OwnerOf(request)); });
   TDialogAnswer answer;
   switch (request.kind) {
     case TDialogKind::MessageBox:

@@ -109,5 +109,25 @@ TEST(RealMessageBox, PlainMessageHasTheProgramTitleAndOk) {
   EXPECT_EQ(seen.title, u"Zeruzi"_s);
 }
 
+// Closing the box gives the keyboard back to the window that asked, also where
+// no window manager does it: that window's shortcut keys work at once.
+TEST(RealMessageBox, TheOwnerIsActiveAgainWhenTheBoxCloses) {
+  QWidget owner;
+  owner.resize(200, 100);
+  owner.show();
+  owner.activateWindow();
+  QApplication::setActiveWindow(&owner);
+  ASSERT_EQ(QApplication::activeWindow(), &owner);
+  TDialogRequest request;
+  request.kind = TDialogKind::MessageBox;
+  request.text = u"Select some text first."_s;
+  request.flags = MB_OK | MB_ICONINFORMATION;
+  request.owner = &owner;
+  TSeen seen;
+  EXPECT_EQ(RunAndPress(request, u"OK"_s, seen), mrOk);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
 }  // namespace
 }  // namespace zeruzi
