@@ -244,9 +244,11 @@ TWebsiteSearchSettings TWebsiteCompiler::SearchSettings() {
 void TWebsiteCompiler::PrepareWebsiteSearch() {
   FSearchLines = WebsiteSearchHead(SearchSettings());
   FSearchCount = 0;
-  // The stop words: the project's list, first copied there from the templates.
+  // The stop words: the project's list (a translation's own, in its
+  // language's folder), first copied there from the templates.
   FStopWords.clear();
-  const QString list = JoinPath(plIni.CurrentProjectDataPath, QStringLiteral("ExcludeWordList.txt"));
+  const QString folder = FLanguage.isEmpty() ? plIni.CurrentProjectDataPath : plIni.CurrentTrProjectDataPath;
+  const QString list = JoinPath(folder, QStringLiteral("ExcludeWordList.txt"));
   if (!QFileInfo::exists(list)) {
     const QString shipped = JoinPath(FTemplates, QStringLiteral("ExcludeWordList.txt"));
     if (QFileInfo(shipped).isFile()) CopyFileOver(shipped, list);
@@ -296,7 +298,9 @@ bool TWebsiteCompiler::FinishWebsiteSearch(const QString& path) {
   MainLog().LogMessage(QStringLiteral("TfrmCompile.FinishWebsiteIndex: ") + path);
   QStringList lines = FSearchLines;
   lines << QString() << WebsiteSearchProgram(SearchSettings());
-  return SaveText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), !FAppleMac);
+  if (SaveText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), !FAppleMac)) return true;
+  MainLog().LogError(QStringLiteral("FinishWebsiteSearch exception: the file could not be written: ") + path);
+  return false;
 }
 
 }  // namespace zeruzi
