@@ -64,6 +64,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -460,6 +461,41 @@ TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {
   ASSERT_FALSE(shell->Calls.isEmpty());
   EXPECT_EQ(shell->Calls.last().target, home);
   EXPECT_TRUE(AvailableCompiledOutputs(*dm).contains(TCompiledOutput::Website));
+}
+
+// The web-site compile stores in each page's row the date of the file it
+// wrote; after the Compile command the page in the editors holds that store,
+// so its next save keeps the date instead of putting the older store back.
+TEST_F(CompileCommandsTest, AfterTheCompileThePageInTheEditorsHoldsTheStoreTheCompileWrote) {
+  RegisterWebsiteOutput(outputs);
+  {
+    // The page store a page made in the window gets at once.
+    TPropertyStore store;
+    InitialisePageStore(store, true);
+    PreparePageStoreForTopicSave(store, 1);
+    zdb::TADOConnection db(nullptr, u"store"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET Properties = ? WHERE ID = 1"_s, {store.ToStoredBytes()});
+    db.Close();
+  }
+  Open();
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 1) << "the page is loaded";
+  const QString before = dm->rvPageProperties.Item(PageProp::QuickCompileOutputFile);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnWebsite"_s)->click();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_TRUE(QFileInfo(tmp.path() + u"/Guide/Website/Welcome.html"_s).isFile());
+  TPropertyStore written;
+  dm->db->ForEachRow(u"SELECT Properties FROM Topics WHERE ID = 1"_s, {},
+                     [&written](const QVector<QVariant>& row) { written.LoadFromStoredBytes(row[0].toByteArray()); });
+  const QString date = written.Item(PageProp::QuickCompileOutputFile);
+  ASSERT_FALSE(date.isEmpty()) << "the compile wrote the page file's date";
+  ASSERT_NE(date, before);
+  EXPECT_EQ(dm->rvPageProperties.Item(PageProp::QuickCompileOutputFile), date) << "the store the compile wrote for the page";
 }
 
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {
