@@ -690,6 +690,40 @@ TEST_F(CompileCommandsTest, TheProgressPanelIsGoneBeforeTheResultMessageShows) {
   EXPECT_TRUE(lastStatus.contains(u"Guide.chm"_s)) << lastStatus.toStdString();
 }
 
+// The PDF tab's compile covers the options with the progress panel, whose
+// status line names each stage as it goes.
+TEST_F(CompileCommandsTest, ThePdfCompileShowsItsStagesOnTheProgressPanel) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  QStringList seen;
+  bool cancelShown = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnPDF"_s)->click();
+    auto* panel = d.findChild<QWidget*>(u"pnlProgress"_s);
+    auto* status = d.findChild<QLabel*>(u"labStatus"_s);
+    auto* cancel = d.findChild<QPushButton*>(u"btnCancelCompile"_s);
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!panel->isVisible()) return;
+      cancelShown = cancelShown || cancel->isVisible();
+      if (seen.isEmpty() || seen.last() != status->text()) seen << status->text();
+    });
+    watch.start();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_TRUE(QFileInfo(tmp.path() + u"/Guide/PDF/Guide.pdf"_s).isFile());
+  EXPECT_TRUE(cancelShown) << "Cancel is within reach while it compiles";
+  const QString joined = seen.join(u" | "_s);
+  for (const QString& stage : {u"Preparing Documentation..."_s, u"Adding Welcome"_s, u"Paginating p1"_s,
+                               u"Adding TOC Entry: Welcome"_s})
+    EXPECT_TRUE(seen.contains(stage)) << stage.toStdString() << " in " << joined.toStdString();
+}
+
 TEST_F(CompileCommandsTest, WithoutAViewerTheAuthorIsOfferedTheFolder) {
   if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
   auto noViewer = std::make_shared<NoViewerShell>();
