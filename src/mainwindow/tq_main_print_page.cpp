@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include "app/diagnostic_log.h"
+#include "app/plini.h"
 #include "app/ui_texts.h"
 #include "platform/ui/modal.h"
 #include "compile/compiled_output.h"
@@ -27,6 +28,12 @@
 #include "platform/richview/print/rvprint.h"
 #include "platform/richview/richviewedit.h"
 #include "platform/richview/rvdata.h"
+#include "platform/richview/rvgraphic.h"
+#include "platform/richview/rvitem.h"
+#include "platform/richview/rvtable.h"
+#include "platform/image/image.h"
+#include "platform/sys/paths.h"
+#include "pages/tq_hot_image.h"
 #include "mainwindow/tq_main_translation_pages.h"
 #include "store/tq_dm.h"
 #include "translation/workspace/tr_protection.h"
@@ -42,6 +49,40 @@ bool AppendDocument(rv::TCustomRichViewEdit& source, rv::TCustomRichViewEdit& ta
   if (!source.SaveRVFToStream(buffer)) return false;
   buffer.seek(0);
   return target.InsertRVFFromStream(buffer, target.RVData()->ItemCount());
+}
+
+// Hotspot images become plain pictures of their files in folder, at the
+// size the page shows them. False, with the file named in error, when a
+// picture cannot be read: the page is then not printed.
+bool HotImagesToPictures(rv::TCustomRVData& data, const QString& folder, QString& error) {
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    rv::TCustomRVItemInfo* item = data.GetItem(i);
+    if (item->Kind() == rv::TRVItemKind::Table) {
+      for (rv::TRVTableCellData* cell : static_cast<rv::TRVTableItemInfo*>(item)->MainCells())
+        if (cell && !HotImagesToPictures(*cell, folder, error)) return false;
+      continue;
+    }
+    if (item->Kind() != rv::TRVItemKind::Control) continue;
+    const auto* hot = dynamic_cast<const TtqHotImage*>(static_cast<rv::TRVControlItemInfo*>(item)->Control.get());
+    if (!hot) continue;
+    const QString path = QDir(folder).filePath(hot->ImageName);
+    const QImage picture = IsSafeFileName(hot->ImageName) ? image::LoadPicture(path) : QImage();
+    if (picture.isNull()) {
+      error = LoadStrWV(QStringLiteral("IDS_PRINT_PICTURE_NOT_FOUND"), QDir::toNativeSeparators(path));
+      return false;
+    }
+    auto replacement = std::make_unique<rv::TRVGraphicItemInfo>();
+    replacement->Graphic = rv::TRVGraphic::FromImage(picture, QStringLiteral("TPNGObject"));
+    replacement->ImageWidth = hot->Width > 0 ? hot->Width : picture.width();
+    replacement->ImageHeight = hot->Height > 0 ? hot->Height : picture.height();
+    replacement->ImageFileName = path;
+    replacement->VAlign = rv::rvvaBaseline;
+    replacement->ParaNo = item->ParaNo;
+    replacement->SameAsPrev = item->SameAsPrev;
+    data.DeleteItems(i, 1);
+    data.InsertItem(i, std::move(replacement));
+  }
+  return true;
 }
 
 }  // namespace
@@ -73,6 +114,13 @@ void TfrmMain::PrintCurrentPage(bool preview) {
     // The translation's protected links and controls may be left out for paper.
     if (translated) ProtectEditor(page, false);
     PreparePageForPrinting(*dm, *page.RVData());
+    QString error;
+    if (!HotImagesToPictures(*page.RVData(), translated ? plIni.DirTrSharedImages : plIni.DirSharedImages, error)) {
+      MainLog().LogError(QStringLiteral("ProcessAllControls2 exception: ") + error);
+      TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_2_COMPILE_WAS_UNSUCCESSFUL_WITH_ERROR"),
+                           error, MB_OK | MB_ICONWARNING, this);
+      return;
+    }
     // A table or picture made in a wide editor fits the paper's print area,
     // as it does in the documents.
     if (auto* print = dynamic_cast<rv::TRVPrint*>(FormatPanel->PrintComponent))

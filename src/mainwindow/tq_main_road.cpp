@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -25,6 +26,8 @@
 #include "mainwindow/structure/structure_wiring.h"
 #include "mainwindow/structure/tq_contents_tree.h"
 #include "mainwindow/tq_main.h"
+#include "import/tq_dm2.h"
+#include "pages/page_editor_core.h"
 #include "pages/page_properties.h"
 #include "pages/tq_save.h"
 #include "platform/richview/view/rvwidget.h"
@@ -337,7 +340,16 @@ void TfrmMain::mnuCompileClick() {
         return answer.result == mrOk ? answer.text : QString();
       };
       if (Hooks.ShowFlyoverThemes) hooks.ShowFlyoverThemes = [this] { Hooks.ShowFlyoverThemes(this); };
-      RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
+      {
+        // However the dialog ends: the referenced projects' translations it
+        // opened are closed, and the page in the editors takes the store the
+        // compile wrote for it.
+        const auto cleanUp = qScopeGuard([this] {
+          if (OwnedDm2) OwnedDm2->CloseReferencedTrProjects();
+          if (PageEditors && PageEditors->Core) PageEditors->Core->ReloadPageProperties();
+        });
+        RunCompileDialog(*dm, *Outputs, this, CompileAgain, hooks);
+      }
       // What OK stored with the project (and what the compile changed) is
       // saved at once, not only when the author next saves.
       btnSaveProjectClick();

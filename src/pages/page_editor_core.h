@@ -124,6 +124,11 @@ class TPageEditorCore {
   // Loads a popup of the popups list into the body editor (popups have no
   // non-scrolling region); the same read-only and notice rules as pages.
   void LoadPopup(const TPageNode& node);
+  // The page store and properties panel of the page in the editors, read
+  // again from its row: a compile writes the rows' stores (the dates of the
+  // files it wrote), and the next save of the page must not put the older
+  // store back.
+  void ReloadPageProperties();
   // True while the editors hold a popup (I_CURRENT_POPUP_ID).
   bool PopupInEditors = false;
   // Forces the next selection to load afresh.

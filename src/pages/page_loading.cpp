@@ -565,6 +565,25 @@ void TPageEditorCore::LoadTopic(const std::optional<TPageNode>& node) {
   }
 }
 
+void TPageEditorCore::ReloadPageProperties() {
+  if (!BO_FormLoaded) return;
+  try {
+    if (PopupInEditors) {
+      zdb::TDataSet& rows = *dm.dsP;
+      if (I_CURRENT_POPUP_ID <= 0 || !rows.Active() || !rows.Locate(QStringLiteral("ID"), I_CURRENT_POPUP_ID)) return;
+      LoadPageStoreFromField(dm.rvPageProperties, rows.FieldByName(QStringLiteral("Properties")));
+      if (dm.rvPageProperties.Count() <= 32) InitialisePageStore(dm.rvPageProperties, true);
+      return;
+    }
+    if (I_V5_CURRENTLY_LOADED_TOPIC_ID <= 0 || !dm.GetTopicFromTable(I_V5_CURRENTLY_LOADED_TOPIC_ID)) return;
+    bool propertiesInitialised = false;
+    const TTopicPanelValues panel = zeruzi::LoadTopicProperties(dm, propertiesInitialised);
+    if (window.LoadTopicProperties) window.LoadTopicProperties(panel);
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("ReloadPageProperties exception: ") + What(e));
+  }
+}
+
 void TPageEditorCore::LoadPopup(const TPageNode& node) {
   if (!BO_FormLoaded || !window.rvScroll) return;
   if (PopupInEditors && node.TableID == I_CURRENT_POPUP_ID) return;

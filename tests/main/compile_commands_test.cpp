@@ -64,6 +64,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
+#include "store/property_store.h"
 #include "store/tq_dm.h"
 
 namespace zeruzi {
@@ -462,6 +463,41 @@ TEST_F(CompileCommandsTest, TheWebsiteTabMakesTheSiteAndOpensItsHomePage) {
   EXPECT_TRUE(AvailableCompiledOutputs(*dm).contains(TCompiledOutput::Website));
 }
 
+// The web-site compile stores in each page's row the date of the file it
+// wrote; after the Compile command the page in the editors holds that store,
+// so its next save keeps the date instead of putting the older store back.
+TEST_F(CompileCommandsTest, AfterTheCompileThePageInTheEditorsHoldsTheStoreTheCompileWrote) {
+  RegisterWebsiteOutput(outputs);
+  {
+    // The page store a page made in the window gets at once.
+    TPropertyStore store;
+    InitialisePageStore(store, true);
+    PreparePageStoreForTopicSave(store, 1);
+    zdb::TADOConnection db(nullptr, u"store"_s);
+    db.Open(project);
+    db.Execute(u"UPDATE Topics SET Properties = ? WHERE ID = 1"_s, {store.ToStoredBytes()});
+    db.Close();
+  }
+  Open();
+  ASSERT_EQ(I_V5_CURRENTLY_LOADED_TOPIC_ID, 1) << "the page is loaded";
+  const QString before = dm->rvPageProperties.Item(PageProp::QuickCompileOutputFile);
+  dialogs->ExpectForm(u"TfrmCompile"_s, [](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnWebsite"_s)->click();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  ASSERT_TRUE(QFileInfo(tmp.path() + u"/Guide/Website/Welcome.html"_s).isFile());
+  TPropertyStore written;
+  dm->db->ForEachRow(u"SELECT Properties FROM Topics WHERE ID = 1"_s, {},
+                     [&written](const QVector<QVariant>& row) { written.LoadFromStoredBytes(row[0].toByteArray()); });
+  const QString date = written.Item(PageProp::QuickCompileOutputFile);
+  ASSERT_FALSE(date.isEmpty()) << "the compile wrote the page file's date";
+  ASSERT_NE(date, before);
+  EXPECT_EQ(dm->rvPageProperties.Item(PageProp::QuickCompileOutputFile), date) << "the store the compile wrote for the page";
+}
+
 TEST_F(CompileCommandsTest, ACompileSaysWhatItWroteAndTheWarningsThenOpensTheHelpFile) {
   if (!HaveChmcmd()) GTEST_SKIP() << "chmcmd is not installed";
   Open();
@@ -652,6 +688,40 @@ TEST_F(CompileCommandsTest, TheProgressPanelIsGoneBeforeTheResultMessageShows) {
   EXPECT_EQ(title, u"Compiling..."_s);
   EXPECT_NE(lastStatus, title) << lastStatus.toStdString();
   EXPECT_TRUE(lastStatus.contains(u"Guide.chm"_s)) << lastStatus.toStdString();
+}
+
+// The PDF tab's compile covers the options with the progress panel, whose
+// status line names each stage as it goes.
+TEST_F(CompileCommandsTest, ThePdfCompileShowsItsStagesOnTheProgressPanel) {
+  RegisterDocumentOutputs(outputs, &NewRichViewDocumentPager);
+  Open();
+  dm->SetProjectProperty(ProjectProp::OutputFileName, u"Guide"_s);
+  QStringList seen;
+  bool cancelShown = false;
+  dialogs->ExpectForm(u"TfrmCompile"_s, [&](QDialog& d) {
+    d.findChild<QToolButton*>(u"btnPDF"_s)->click();
+    auto* panel = d.findChild<QWidget*>(u"pnlProgress"_s);
+    auto* status = d.findChild<QLabel*>(u"labStatus"_s);
+    auto* cancel = d.findChild<QPushButton*>(u"btnCancelCompile"_s);
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!panel->isVisible()) return;
+      cancelShown = cancelShown || cancel->isVisible();
+      if (seen.isEmpty() || seen.last() != status->text()) seen << status->text();
+    });
+    watch.start();
+    d.findChild<QPushButton*>(u"btnOK"_s)->click();
+    return d.result();
+  });
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_COMPILE_FINISHED"_s, Ok());
+  window->Action(u"mnuCompile"_s)->trigger();
+  EXPECT_TRUE(QFileInfo(tmp.path() + u"/Guide/PDF/Guide.pdf"_s).isFile());
+  EXPECT_TRUE(cancelShown) << "Cancel is within reach while it compiles";
+  const QString joined = seen.join(u" | "_s);
+  for (const QString& stage : {u"Preparing Documentation..."_s, u"Adding Welcome"_s, u"Paginating p1"_s,
+                               u"Adding TOC Entry: Welcome"_s})
+    EXPECT_TRUE(seen.contains(stage)) << stage.toStdString() << " in " << joined.toStdString();
 }
 
 TEST_F(CompileCommandsTest, WithoutAViewerTheAuthorIsOfferedTheFolder) {

@@ -44,6 +44,7 @@
 #include "app/plini.h"
 #include "common/program_settings.h"
 #include "common/demo_window_test.h"
+#include "common/print_to_pdf.h"
 #include "mainwindow/navigation/navigation_panes.h"
 #include "mainwindow/stored_control_classes.h"
 #include "common/menu_watch.h"
@@ -284,6 +285,48 @@ TEST_F(InsertImageRoadTest, APictureFromElsewhereIsCopiedInsertedSavedReloadedAn
 // disk comes back at its new size (or at the size the author gave it) and the
 // page is marked modified so the new time is saved; a missing file shows the
 // placeholder and changes nothing.
+// File > Print Page prints a page's picture from its file in the images
+// folder; a picture whose file has gone stops the print with a warning
+// naming the file, and nothing reaches the printer.
+TEST_F(InsertImageRoadTest, APrintedPageTakesItsPictureFromItsFileAndAMissingFileStopsThePrint) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"redbox.png"_s, Qt::red, QSize(120, 80));
+  ASSERT_NE(image, nullptr);
+  const QString stored = QDir(plIni.DirSharedImages).filePath(image->ImageName);
+  ASSERT_TRUE(QFileInfo::exists(stored));
+  QTemporaryDir out;
+  const auto print = [&](const QString& pdf) {
+    InstallDialogResponder(std::make_shared<test::PrintToPdf>(pdf, dialogs));
+    Item("mnuFilePrint")->trigger();
+    InstallDialogResponder(dialogs);
+  };
+  const QString first = out.filePath(u"page.pdf"_s);
+  print(first);
+  ASSERT_GT(QFileInfo(first).size(), 0);
+  QProcess render;
+  render.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"36"_s, u"-f"_s, u"1"_s, u"-singlefile"_s, first, out.filePath(u"page"_s)});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage page(out.filePath(u"page.png"_s));
+  ASSERT_FALSE(page.isNull());
+  int red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+  EXPECT_GT(red, 100) << "the picture prints";
+
+  ASSERT_TRUE(QFile::remove(stored));
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_2_COMPILE_WAS_UNSUCCESSFUL_WITH_ERROR"_s, Ok());
+  const QString second = out.filePath(u"missing.pdf"_s);
+  print(second);
+  EXPECT_TRUE(dialogs->AllConsumed()) << "the author is warned";
+  ASSERT_FALSE(dialogs->Shown().empty());
+  const QString told = dialogs->Shown().back().request.text;
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(stored))) << told.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(second)) << "the page is not printed";
+}
+
 TEST_F(InsertImageRoadTest, APageLoadBringsEveryPictureBackFromItsFile) {
   Open();
   const int page = PageId(u"Writing pages"_s);

@@ -240,9 +240,9 @@ void TfrmCompile::btnOKClick() {
       return;
     }
     // The progress panel covers the options, so OK is out of reach while a
-    // compile runs; the document and PDF compiles keep to their own progress.
+    // compile runs.
     const bool panel = tab == tsWinHelp || tab == tsHtmlHelp || tab == tsWebsite || tab == tsPocketPC ||
-                       tab == tsWxWidgets;
+                       tab == tsWxWidgets || tab == tsDoc || tab == tsPDF;
     if (panel) {
       labTitle->setText(GetUIText(tab == tsWebsite ? QStringLiteral("IDS_2_PREPARING_WEBSITE") : QStringLiteral("IDS_COMPILING")));
       btnCancelCompile->setText(GetUIText(QStringLiteral("IDS_CANCEL")));

@@ -13,6 +13,8 @@
 #include "pages/page_documents.h"
 #include "pages/page_properties.h"
 #include "pages/tq_hot_image.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_page.h"
 #include "app/plini.h"
 #include "app/ini_helpers.h"
 #include "compile/compile_settings_keys.h"
@@ -477,7 +479,8 @@ bool AddNonscrollTitle(const QByteArray& stored, TCompileSession* session, const
 }
 
 // The sections of the Documentation row that the options include and that hold something.
-void PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
+// False when the compile was cancelled at the cover's or foreword's progress step.
+bool PrepareSections(TCompileSession* session, const TDocumentOptions& options, const QSet<int>& conditionsNotInUse,
                      int printWidth, bool pdf, TDocumentBody& body) {
   const struct {
     TDocumentSection section;
@@ -493,7 +496,15 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
       {TDocumentSection::Footer, true, &options.footer, "footer"},
   };
   for (const auto& s : sections) {
-    if (!s.included || s.stored->isEmpty()) continue;
+    if (!s.included) continue;
+    const char* progress = s.section == TDocumentSection::FrontCover ? "IDS_PROGRESS_ADDING_COVER_PAGE"
+                           : s.section == TDocumentSection::Foreword ? "IDS_PROGRESS_ADDING_FOREWORD"
+                                                                     : nullptr;
+    if (session && progress) {
+      session->ShowStatus(GetUIText(QLatin1String(progress)) + QStringLiteral("..."));
+      if (session->FCancelRequested) return false;
+    }
+    if (s.stored->isEmpty()) continue;
     auto view = std::make_unique<rv::TRichViewEdit>();
     if (!LoadPageDocument(*view, *s.stored)) {
       // The section is left out; the document goes on without it.
@@ -513,6 +524,7 @@ void PrepareSections(TCompileSession* session, const TDocumentOptions& options, 
     if (blank) continue;
     body.Sections[s.section] = std::move(view);
   }
+  return true;
 }
 
 // A paragraph of one space starting a new page: a blank page between sections.
@@ -761,15 +773,25 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
   int printWidth = std::max(
       50, int((pageWidthMM - MarginOrDefaultMM(options.leftMM) - MarginOrDefaultMM(options.rightMM)) * 96 / 25.4) - 4);
   if (kind.word == PdfDocumentKind().word) {
+    // The PDF page is the one the PDF writer makes for the paper-size number,
+    // which for a few numbers is not the printer's paper of that name.
+    TPDFDocument measure;
+    measure.Resolution = 96;
+    TPDFPage pdfPage(&measure);
+    pdfPage.SetSize(options.paperSize);
+    pdfPage.SetOrientation(options.landscape ? 1 : 0);
+    const int pageUnits = pdfPage.GetWidth();
+    printWidth = std::max(50, int(pageUnits - (MarginOrDefaultMM(options.leftMM) + MarginOrDefaultMM(options.rightMM)) *
+                                                  96 / 25.4) - 4);
     // "Reduce image width by" of PDF Options: from the page's width in drawing
     // units less the margins taken as plain numbers, the width authors tuned
     // the reduction against. It only ever narrows the pictures further.
-    const int pageUnits = qRound(pageWidthMM * 96 / 25.4);
     printWidth = std::min(printWidth, std::max(50, pageUnits - options.leftMM - options.rightMM - options.pdfReduceImagesBy));
   }
 
   const QSet<int> conditionsNotInUse = ConditionsNotInUse(module);
-  PrepareSections(session, options, conditionsNotInUse, printWidth, kind.word == PdfDocumentKind().word, body);
+  if (!PrepareSections(session, options, conditionsNotInUse, printWidth, kind.word == PdfDocumentKind().word, body))
+    return false;
   const QImage notFound = NotFoundPicture(kind);
   std::map<int, TPageMarkerRow> markerRows = DocumentMarkerRows(module);
   // A translated page's [$TITLE] is the title it is printed under, the
@@ -833,8 +855,10 @@ bool BuildDocumentBody(Tdm& module, TCompileSession* session, const TDocumentKin
     TDocumentEntry& entry = body.Entries[e];
     const TRow& row = flat[size_t(indexOf[entry.pageId])];
     if (session) {
+      // The PDF names the page by its contents title, the flowing documents by the page's own.
+      session->ShowStatus(pdf ? QStringLiteral("Adding ") + entry.title
+                              : GetUIText(QStringLiteral("IDS_2_ADDING")) + u' ' + row.title);
       if (session->FCancelRequested) return false;
-      session->ShowStatus(GetUIText(QStringLiteral("IDS_2_PROCESSING")) + u' ' + entry.title);
     }
     const bool heading = row.pageType != QLatin1String("T");
     entry.bodyItem = data.ItemCount();

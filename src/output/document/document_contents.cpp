@@ -97,6 +97,18 @@ bool BuildDocumentContents(Tdm& module, TCompileSession* session, const TDocumen
     pages.emplace(id, std::move(page));
   }
 
+  // Bookmarks: headings and topics under their titles as they print.
+  contents.contentsBookmark = ReplacePagePlaceholders(options.tocTitle, [] { return TPageMarkerRow(); }, clock);
+  contents.bookmarkTitles.resize(body.Entries.size());
+  for (size_t e = 0; e < body.Entries.size(); ++e) {
+    const TDocumentEntry& entry = body.Entries[e];
+    const auto page = pages.find(entry.pageId);
+    const QString type = page == pages.end() ? QStringLiteral("T") : page->second.pageType;
+    if ((type != QLatin1String("H") && type != QLatin1String("T")) || entry.title.isEmpty()) continue;
+    const TPageMarkerRow markers = page == pages.end() ? TPageMarkerRow{entry.title, {}, {}, {}} : page->second.markers;
+    contents.bookmarkTitles[e] = ReplacePagePlaceholders(entry.title, [&markers] { return markers; }, clock);
+  }
+
   // Contents: headings and topics; a merged help file's entry has no page to list.
   if (options.includeToc) {
     for (int e = 0; e < int(body.Entries.size()); ++e) {

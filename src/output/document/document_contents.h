@@ -48,6 +48,11 @@ struct TDocumentContents {
   QString indexTitle;
   std::vector<TDocumentContentsLine> lines;
   std::vector<TDocumentIndexLine> index;
+  // The PDF bookmarks: the contents title and each entry's title, with their
+  // page placeholders replaced; an empty one gets no bookmark (a merged help
+  // file's entry, a page without a title).
+  QString contentsBookmark;
+  std::vector<QString> bookmarkTitles;
 };
 
 // One level of indentation of contents and index lines.

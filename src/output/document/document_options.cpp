@@ -213,7 +213,8 @@ TDocumentOptions LoadDocumentOptions(Tdm& module) {
   o.pdfAllowModifying = flag("PDFPreventModifying");
   o.pdfAllowCopying = flag("PDFPreventCopying");
   o.pdfAllowAnnotations = flag("PDFPreventAnnotations");
-  o.pdfPassword = text("PDFPassword").toUtf8();
+  // The owner password is the typed one's first 30 characters.
+  o.pdfPassword = text("PDFPassword").left(30).toUtf8();
   for (const QString& line : QString::fromUtf8(row->FieldByName(QStringLiteral("PDFNonEmbeddedFonts")).AsBytes())
                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
     o.pdfNonEmbeddedFonts << line.trimmed();

@@ -55,6 +55,7 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
   // The progress panel goes before any result is shown, however the run ends.
   const auto finished = qScopeGuard([&session] { session.Finished(); });
   if (!session.FCommandLineIni.isEmpty()) session.ApplyCommandLineIni(kind.word, kind.word);
+  session.ShowStatus(GetUIText(QStringLiteral("IDS_2_PREPARING_DOCUMENTATION")));
   TCompileResult result;
   if (session.CompileTranslation) {
     if (session.TranslationLanguage.isEmpty()) {
@@ -82,6 +83,20 @@ TCompileResult CompileDocumentOutput(TCompileSession& session, const TDocumentKi
     result.message = QStringLiteral("The folder of the document cannot be made: ") + QFileInfo(file).absolutePath();
     MainLog().LogError(result.message);
     return result;
+  }
+  // The old file goes first; one that cannot go (held by another program,
+  // read-only, a folder in its place) stops the compile before anything is assembled.
+  if (QFileInfo(file).exists() || QFileInfo(file).isSymLink()) {
+    QFile old(file);
+    if (!old.remove() || QFileInfo(file).exists()) {
+      // The compile dialog shows the reason in its warning, with the file
+      // and what the system said; a run from a compile settings file logs it.
+      const QString output = kind.word == PdfDocumentKind().word ? QStringLiteral("PDF") : QStringLiteral("RTF");
+      result.message = LoadStrWV(QStringLiteral("IDS_CLOSE_FILE_BEFORE_COMPILING"), output) + u'\n' +
+                       QDir::toNativeSeparators(file) + QStringLiteral(": ") + old.errorString();
+      MainLog().LogWarning(result.message);
+      return result;
+    }
   }
   TDocumentOptions options = LoadDocumentOptions(session.dm);
   if (session.CompileTranslation && !LoadTranslatedDocumentOptions(session.dm, session.TranslationLanguage, options)) {

@@ -11,6 +11,7 @@
 // number is known before the first page is drawn. Any failure abandons the
 // file: the writer commits it only at EndDoc.
 #include "app/diagnostic_log.h"
+#include "app/ui_texts.h"
 #include "compile/compile_session.h"
 #include "output/document/document_body.h"
 #include "output/document/document_contents.h"
@@ -271,6 +272,10 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       return QRect(QPoint(qRound(r.left()), qRound(r.top())), QPoint(qRound(r.right()), qRound(r.bottom())));
     };
 
+    if (session) {
+      session->ShowStatus(GetUIText(QStringLiteral("IDS_PAGINATING_WHOLE_DOC_MAY_TAKE_A_WHILE")));
+      if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+    }
     std::unique_ptr<TDocumentPager> bodyPager = pagers ? pagers() : nullptr;
     if (!bodyPager) throw TPDFException("The pages cannot be laid out.");
     TDocumentPager& pager = *bodyPager;
@@ -432,8 +437,18 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       if (section.pager && sub <= section.pages) section.pager->DrawPage(sub, p, QRectF(0, 0, width, height));
     };
 
+    // A cancel while the pages are drawn only puts the progress panel away:
+    // the drawing goes on, and the compile stops at the first bookmark.
+    bool panelHidden = false;
     for (int current = 0; current < total; ++current) {
-      if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+      if (session) {
+        session->ShowStatus(GetUIText(QStringLiteral("IDS_2_PAGINATING")) + QStringLiteral(" p") +
+                            QString::number(current + 1));
+        if (cancelled() && !panelHidden) {
+          session->Finished();
+          panelHidden = true;
+        }
+      }
       if (current > 0) {
         doc.NewPage();
         setUpPage();
@@ -478,22 +493,34 @@ TCompileResult WritePdfDocument(TDocumentBody& body, const TDocumentOptions& opt
       const auto contentsPage =
           std::find_if(pages.begin(), pages.end(), [](const TOutputPage& page) { return page.part == TPart::Contents; });
       if (contentsPage != pages.end()) {
-        doc.Outlines().Add(nullptr, options.tocTitle.isEmpty() ? QStringLiteral("Contents") : options.tocTitle, doc.CreateGoToPageAction(int(contentsPage - pages.begin()), 0));
+        const QString& title = body.Contents.contentsBookmark;
+        doc.Outlines().Add(nullptr, title.isEmpty() ? QStringLiteral("Contents") : title,
+                           doc.CreateGoToPageAction(int(contentsPage - pages.begin()), 0));
       }
+      // The bookmark of the entry last seen at each level; none where that
+      // entry has no bookmark, whose children then stand at the top.
       std::vector<TPDFOutlineNode*> lastAt;
       for (size_t e = 0; e < body.Entries.size(); ++e) {
         const TDocumentEntry& entry = body.Entries[e];
-        TPDFAction* action = doc.CreateGoToPageAction(entryPage[e], 0);
-        const QString title = entry.number + u' ' + entry.title;
+        const QString title = e < body.Contents.bookmarkTitles.size() ? body.Contents.bookmarkTitles[e] : entry.title;
+        if (session) {
+          session->ShowStatus(GetUIText(QStringLiteral("IDS_2_ADDING_TOC_ENTRY")) + u' ' + entry.title);
+          if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
+        }
         const size_t level = std::min(size_t(entry.level), lastAt.size());
-        TPDFOutlineNode* node = level == 0 ? doc.Outlines().Add(nullptr, title, action)
-                                           : doc.Outlines().AddChild(lastAt[level - 1], title, action);
-        node->SetExpanded(options.pdfExpandBookmarks);
         lastAt.resize(level);
+        if (title.isEmpty()) {
+          lastAt.push_back(nullptr);
+          continue;
+        }
+        TPDFAction* action = doc.CreateGoToPageAction(entryPage[e], 0);
+        TPDFOutlineNode* parent = level == 0 ? nullptr : lastAt[level - 1];
+        TPDFOutlineNode* node = parent ? doc.Outlines().AddChild(parent, title, action)
+                                       : doc.Outlines().Add(nullptr, title, action);
+        node->SetExpanded(options.pdfExpandBookmarks);
         lastAt.push_back(node);
       }
     }
-    if (cancelled()) throw TPDFException("The compile was cancelled; no document was written.");
     doc.EndDoc();
     // Characters no installed font has leave a gap: name each page, and the
     // page of the contents whose text it shows.

@@ -526,7 +526,13 @@ bool TWebsiteCompiler::CompileWebsite() {
       return false;
     }
     FWarnings << pass.FWarnings;
-    FinishWebsiteSearch(JoinPath(FDestination, QStringLiteral("TQSearch.js")));
+    // Without its script the site's search page finds nothing: the author is told with the site.
+    const QString searchScript = JoinPath(FDestination, QStringLiteral("TQSearch.js"));
+    QString searchNotSaved;
+    if (!FinishWebsiteSearch(searchScript)) {
+      searchNotSaved = LoadStrWV(QStringLiteral("IDS_FILE_COULD_NOT_BE_SAVED"), QDir::toNativeSeparators(searchScript));
+      FWarnings << searchNotSaved;
+    }
     const QString home = JoinPath(FDestination, FHomePage);
     if (Session && !Session->FCommandLineFormat.isEmpty()) return true;
     if (Session) Session->Finished();
@@ -535,7 +541,9 @@ bool TWebsiteCompiler::CompileWebsite() {
       return false;
     }
     MainLog().LogMessage(QStringLiteral("  Displaying Website: ") + home);
-    ReportCompiledOutput(home, {}, nullptr, {}, true, Session ? Session->TakeEndWarnings() : QString());
+    QString notes = Session ? Session->TakeEndWarnings() : QString();
+    if (!searchNotSaved.isEmpty()) notes = notes.isEmpty() ? searchNotSaved : notes + QStringLiteral("\n\n") + searchNotSaved;
+    ReportCompiledOutput(home, {}, nullptr, {}, true, notes);
     return true;
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("CompileWebsite exception: ") + QString::fromUtf8(e.what()));

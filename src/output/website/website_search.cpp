@@ -301,7 +301,9 @@ bool TWebsiteCompiler::FinishWebsiteSearch(const QString& path) {
   MainLog().LogMessage(QStringLiteral("TfrmCompile.FinishWebsiteIndex: ") + path);
   QStringList lines = FSearchLines;
   lines << QString() << WebsiteSearchProgram(SearchSettings());
-  return SaveText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), !FAppleMac);
+  if (SaveText(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), !FAppleMac)) return true;
+  MainLog().LogError(QStringLiteral("FinishWebsiteSearch exception: the file could not be written: ") + path);
+  return false;
 }
 
 }  // namespace zeruzi

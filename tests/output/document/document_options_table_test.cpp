@@ -882,11 +882,11 @@ const TOptionRow kPdfOptionsRows[] = {
     {"PDF Options: Add Bookmarks", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxAddBookmarks"}),
      [](const TOutput& without, const TOutput& with) {
        EXPECT_TRUE(without.qdf.contains("/Outlines"));
-       EXPECT_FALSE(with.qdf.contains("/Title (1 Getting Started)"));
-       EXPECT_TRUE(without.qdf.contains("/Title (1 Getting Started)"));
+       EXPECT_FALSE(with.qdf.contains("/Title (Getting Started)"));
+       EXPECT_TRUE(without.qdf.contains("/Title (Getting Started)"));
        // The contents page has a bookmark of its own, before the pages'.
        EXPECT_TRUE(without.qdf.contains("/Title (Contents)"));
-       EXPECT_LT(without.qdf.indexOf("/Title (Contents)"), without.qdf.indexOf("/Title (1 Getting Started)"));
+       EXPECT_LT(without.qdf.indexOf("/Title (Contents)"), without.qdf.indexOf("/Title (Getting Started)"));
        EXPECT_FALSE(with.qdf.contains("/Title (Contents)"));
      }},
     {"PDF Options: Expand Bookmarks", "PDF", {}, "TfrmPDF", PreferenceClicks({"xbxExpandBookmarks"}),

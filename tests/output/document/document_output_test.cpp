@@ -139,11 +139,12 @@ TEST_F(DocumentOutputTest, PdfHasCoverContentsPagesInOrderIndexAndBookmarks) {
   ASSERT_EQ(top.size(), 3) << json.toStdString();
   EXPECT_EQ(top[0].toObject().value(u"title"_s).toString(), u"Contents"_s);
   EXPECT_EQ(top[0].toObject().value(u"destpageposfrom1"_s).toInt(), 2);
-  EXPECT_EQ(top[1].toObject().value(u"title"_s).toString(), u"1 Getting Started"_s);
+  // Each under its title as the contents tree has it, with no number before it.
+  EXPECT_EQ(top[1].toObject().value(u"title"_s).toString(), u"Getting Started"_s);
   EXPECT_EQ(top[1].toObject().value(u"destpageposfrom1"_s).toInt(), 3);
   const QJsonArray kids = top[1].toObject().value(u"kids"_s).toArray();
   ASSERT_EQ(kids.size(), 1);
-  EXPECT_EQ(kids[0].toObject().value(u"title"_s).toString(), u"1.1 Intro"_s);
+  EXPECT_EQ(kids[0].toObject().value(u"title"_s).toString(), u"Intro"_s);
   EXPECT_EQ(kids[0].toObject().value(u"destpageposfrom1"_s).toInt(), 4);
   EXPECT_EQ(top[2].toObject().value(u"destpageposfrom1"_s).toInt(), 5);
   // Contents and index lines link to their pages.
@@ -209,34 +210,43 @@ TEST_F(DocumentOutputTest, APictureWiderThanThePageShrinksToThePrintArea) {
   editor.RVData()->AddPicture(u"wide.png"_s, rv::TRVGraphic::FromImage(wide, u"TPNGObject"_s), 0, rv::rvvaBaseline);
   module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 5"_s, {StoredDocument(editor)});
   module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 0, IncludeTOC = 0, IncludeIndex = 0"_s);
-  const TCompileResult result = Compile(u"pdf"_s);
-  ASSERT_TRUE(result.ok) << result.message.toStdString();
-  // Pages: heading, Intro, Reference with the picture.
-  const QImage page = RenderPage(result.outputFile, 36, QString(), 3);
-  ASSERT_FALSE(page.isNull());
-  int left = page.width(), right = -1, top = page.height(), bottom = -1;
-  for (int y = 0; y < page.height(); ++y) {
-    for (int x = 0; x < page.width(); ++x) {
-      const QRgb p = page.pixel(x, y);
-      if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+  // The paper-size number and the width in points of the page the PDF gets:
+  // A4, and number 6, whose PDF page (612 points) is wider than the C5 paper
+  // of that name (162 mm); pictures fit the PDF page.
+  const struct { const char* paper; double points; } cases[] = {{"2", 595}, {"6", 612}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    module->SetProjectProperty(ProjectProp::DocPageSize, QString::fromLatin1(c.paper));
+    const TCompileResult result = Compile(u"pdf"_s);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    // Pages: heading, Intro, Reference with the picture.
+    const QImage page = RenderPage(result.outputFile, 36, QString(), 3);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), c.points / 2, 1);
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
       }
     }
+    ASSERT_GE(right, 0) << "the picture is drawn";
+    // The print area at 36 dpi: the page less 20 mm each side, drawn scaled
+    // into the page's rectangle inset by the margins as plain drawing units.
+    const double units = c.points * 96 / 72, scale = (units - 40) / units;
+    const double areaLeft = (20 + 20 * 96 / 25.4 * scale) * 36 / 96;
+    const double areaWidth = (units - 40 * 96 / 25.4) * scale * 36 / 96;
+    EXPECT_GE(left, areaLeft - 2);
+    EXPECT_LE(right, areaLeft + areaWidth + 2) << "inside the right margin";
+    EXPECT_GT(right - left, areaWidth - 8) << "as wide as the print area";
+    // Shrunk, not cut: a tenth as high as wide, as the picture is.
+    EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
   }
-  ASSERT_GE(right, 0) << "the picture is drawn";
-  // The print area at 36 dpi: the A4 page less 20 mm each side, drawn scaled
-  // into the page's rectangle inset by the margins as plain drawing units.
-  const double units = 595.0 * 96 / 72, scale = (units - 40) / units;
-  const double areaLeft = (20 + 20 * 96 / 25.4 * scale) * 36 / 96;
-  const double areaWidth = (units - 40 * 96 / 25.4) * scale * 36 / 96;
-  EXPECT_GE(left, areaLeft - 2);
-  EXPECT_LE(right, areaLeft + areaWidth + 2) << "inside the right margin";
-  EXPECT_GT(right - left, areaWidth - 8) << "as wide as the print area";
-  // Shrunk, not cut: a tenth as high as wide, as the picture is.
-  EXPECT_NEAR(double(bottom - top + 1) / (right - left + 1), 0.1, 0.03);
 }
 
 // The right edges of the words of a PDF page, in points, from pdftotext's boxes.
@@ -368,18 +378,111 @@ TEST_F(DocumentOutputTest, AFailedOrCancelledCompileLeavesNoFileAndSaysWhy) {
   EXPECT_FALSE(log.join(u'\n').contains(u"owner-secret-77"_s));
   EXPECT_EQ(QpdfCheck(tmp.path() + u"/out/pdf/Guide.pdf"_s).exitCode, 0);
 
-  // A cancelled compile keeps the earlier file as it was and writes no new one.
-  const QString earlier = tmp.path() + u"/out/pdf/Guide.pdf"_s;
-  const QByteArray before = [&] { QFile f(earlier); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  // A compile cancelled at its first step writes no new file; the earlier
+  // one went as the compile started, so no outdated document is left either.
   TCompileSession session(*module, outputs);
   session.OnStatus = [&session](const QString&) { session.FCancelRequested = true; };
   const TCompileResult cancelled = session.Compile(u"pdf"_s);
   EXPECT_FALSE(cancelled.ok);
   EXPECT_TRUE(cancelled.message.contains(u"cancelled"_s)) << cancelled.message.toStdString();
-  QFile after(earlier);
-  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-  EXPECT_EQ(after.readAll(), before);
-  EXPECT_EQ(QDir(tmp.path() + u"/out/pdf"_s).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QDir(tmp.path() + u"/out/pdf"_s).entryList(QDir::Files).isEmpty());
+}
+
+// The progress steps the compile dialog's status line shows, in order.
+TEST_F(DocumentOutputTest, ThePdfCompileShowsEachStageOnTheStatusLine) {
+  module->db->Execute(u"UPDATE Documentation SET IncludeFrontPage = 1, IncludeForewordPage = 1"_s);
+  TCompileSession session(*module, outputs);
+  QStringList shown;
+  session.OnStatus = [&shown](const QString& status) { shown << status; };
+  ASSERT_TRUE(session.Compile(u"pdf"_s).ok);
+  // The contents names its entries as it is made, before the pages; the drawing's bookmarks name them again.
+  int previous = -1;
+  const auto at = [&shown, &previous](const QString& status) { return shown.indexOf(status, previous + 1); };
+  const QString expected[] = {u"Preparing Documentation..."_s,
+                              u"Adding Cover Page..."_s,
+                              u"Adding Foreword..."_s,
+                              u"Adding Getting Started"_s,
+                              u"Adding Intro"_s,
+                              u"Adding Reference"_s,
+                              u"Laying out the pages of the whole document; this may take a while..."_s,
+                              u"Paginating p1"_s,
+                              u"Adding TOC Entry: Getting Started"_s};
+  for (const QString& status : expected) {
+    const int index = at(status);
+    EXPECT_GT(index, previous) << status.toStdString() << "\n" << shown.join(u'\n').toStdString();
+    previous = std::max(previous, index);
+  }
+  EXPECT_FALSE(shown.contains(u"Adding Secret Setup"_s)) << "a page left out is not added";
+  // One drawing step per page of the file.
+  const int pages = int(shown.filter(QRegularExpression(u"^Paginating p\\d+$"_s)).size());
+  EXPECT_EQ(pages, PdfText(tmp.path() + u"/out/pdf/Guide.pdf"_s).split(u'\f', Qt::SkipEmptyParts).size());
+}
+
+// Cancel while the pages are drawn: the drawing goes on and the compile
+// stops at the first bookmark; without bookmarks the file is finished.
+TEST_F(DocumentOutputTest, ACancelWhileDrawingStopsAtTheBookmarksOrFinishesAFileWithoutThem) {
+  const QString file = tmp.path() + u"/out/pdf/Guide.pdf"_s;
+  for (const bool bookmarks : {true, false}) {
+    SCOPED_TRACE(bookmarks ? "with bookmarks" : "without bookmarks");
+    module->SetProjectProperty(ProjectProp::PdfBookmarks, bookmarks ? QString() : u"No"_s);
+    TCompileSession session(*module, outputs);
+    QStringList after;
+    int finished = 0;
+    session.OnFinished = [&finished] { ++finished; };
+    session.OnStatus = [&](const QString& status) {
+      if (session.FCancelRequested) after << status;
+      if (status == u"Paginating p2"_s) session.FCancelRequested = true;
+    };
+    const TCompileResult result = session.Compile(u"pdf"_s);
+    EXPECT_GE(finished, 1) << "the progress panel goes at once";
+    EXPECT_TRUE(after.contains(u"Paginating p6"_s)) << "the remaining pages are drawn: " << after.join(u", "_s).toStdString();
+    if (bookmarks) {
+      EXPECT_FALSE(result.ok);
+      EXPECT_TRUE(result.message.contains(u"cancelled"_s)) << result.message.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(file));
+      EXPECT_EQ(after.last(), u"Adding TOC Entry: Getting Started"_s);
+    } else {
+      ASSERT_TRUE(result.ok) << result.message.toStdString();
+      EXPECT_EQ(QpdfCheck(file).exitCode, 0);
+      EXPECT_EQ(PdfText(file).split(u'\f', Qt::SkipEmptyParts).size(), 6);
+    }
+  }
+}
+
+// An old file that cannot be removed stops the compile before anything is
+// assembled, saying so in the program's words.
+TEST_F(DocumentOutputTest, AnOldDocumentThatCannotBeRemovedStopsTheCompile) {
+  for (const QString& word : {u"pdf"_s, u"rtf"_s}) {
+    SCOPED_TRACE(word.toStdString());
+    const QString held = word == u"pdf"_s ? tmp.path() + u"/out/pdf/Guide.pdf"_s : tmp.path() + u"/out/doc/Guide.rtf"_s;
+    ASSERT_TRUE(QDir().mkpath(held + u"/inside"_s));
+    TCompileSession session(*module, outputs);
+    QStringList shown;
+    session.OnStatus = [&shown](const QString& status) { shown << status; };
+    const TCompileResult result = session.Compile(word);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(
+        u"Please close your %1 file or ensure it is not read-only before compiling. Thank you."_s.arg(
+            word == u"pdf"_s ? u"PDF"_s : u"RTF"_s)))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(held))) << result.message.toStdString();
+    EXPECT_EQ(shown, QStringList{u"Preparing Documentation..."_s});
+    EXPECT_TRUE(QFileInfo(held).isDir());
+  }
+}
+
+// The owner password is the typed one's first 30 characters.
+TEST_F(DocumentOutputTest, APasswordOfFortyCharactersProtectsWithItsFirstThirty) {
+  if (QStandardPaths::findExecutable(u"qpdf"_s).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+  const QString typed = u"abcdefghij0123456789ABCDEFGHIJklmnopqrst"_s;
+  module->db->Execute(u"UPDATE Documentation SET PDFUseProtection = 1, PDFPassword = ?"_s, {typed});
+  ASSERT_TRUE(Compile(u"pdf"_s).ok);
+  const QString file = tmp.path() + u"/out/pdf/Guide.pdf"_s;
+  const auto which = [&file](const QString& password) {
+    return QString::fromUtf8(RunTool(u"qpdf"_s, {u"--show-encryption"_s, u"--password="_s + password, file}).out);
+  };
+  EXPECT_TRUE(which(typed.left(30)).contains(u"Supplied password is owner password"_s)) << which(typed.left(30)).toStdString();
+  EXPECT_FALSE(which(typed).contains(u"Supplied password is owner password"_s));
 }
 
 TEST_F(DocumentOutputTest, ATranslationCompileSaysSoAndNeverWritesTheBaseLanguage) {

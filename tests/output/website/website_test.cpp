@@ -384,6 +384,20 @@ TEST_F(WebsiteTest, QuickCompileLeavesTheSearchScriptAsItWas) {
   EXPECT_EQ(ReadAll(Site(u"TQSearch.js"_s)), QByteArray("// kept"));
 }
 
+// A search script that cannot be written leaves the site without a working
+// search: the log says so and the author is told with the finished site.
+TEST_F(WebsiteTest, ASearchScriptThatCannotBeWrittenIsLoggedAndTold) {
+  ASSERT_TRUE(Compile()) << error.toStdString();
+  ASSERT_TRUE(QFile::remove(Site(u"TQSearch.js"_s)));
+  ASSERT_TRUE(QDir().mkpath(Site(u"TQSearch.js"_s) + u"/held"_s));
+  TWebsiteCompiler compiler(*module, session.get());
+  ASSERT_TRUE(compiler.CompileWebsite()) << compiler.FErrorText.toStdString();
+  EXPECT_TRUE(log.join(u'\n').contains(u"FinishWebsiteSearch exception: "_s)) << log.join(u'\n').toStdString();
+  const QString told = compiler.FWarnings.join(u'\n');
+  EXPECT_TRUE(told.contains(u"could not be saved"_s)) << told.toStdString();
+  EXPECT_TRUE(told.contains(u"TQSearch.js"_s)) << told.toStdString();
+}
+
 TEST_F(WebsiteTest, BrowserSearchFromDiskRanksPhrasesExcludesAndKeepsQueriesAsText) {
   if (Chromium().isEmpty()) GTEST_SKIP() << "no headless Chromium";
   module->SetProjectProperty(ProjectProp::WebSearchShowRankingCaption, u"Yes"_s);
