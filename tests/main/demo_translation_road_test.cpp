@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTabWidget>
@@ -277,6 +278,30 @@ TEST_F(DemoTranslationRoadTest, TheShippedFrenchCompilesToHtmlHelpAWebSiteAndPdf
   const QString top = siteFile("TQTop.html");
   EXPECT_TRUE(top.contains(u"alt=\"Sommaire\""_s)) << top.toStdString();
   EXPECT_FALSE(top.contains(u"alt=\"Contents\""_s)) << top.toStdString();
+  // The tab pictures show the same words: a French word is drawn in the stock
+  // picture's look; "Index", the same word in French, keeps the stock one.
+  const QRegularExpression contentsTab(u"<img src=\"Images/([^\"]+)\" alt=\"Sommaire\""_s);
+  const QString contentsPicture = contentsTab.match(top).captured(1);
+  EXPECT_NE(contentsPicture, u"TQTabContents.png"_s) << top.toStdString();
+  EXPECT_TRUE(top.contains(u"<img src=\"Images/TQTabIndex.png\" alt=\"Index\""_s)) << top.toStdString();
+  const QImage drawn(JoinPath(folder, u"Web/Images/"_s + contentsPicture));
+  const QImage stock(JoinPath(plIni.DirTemplates, u"Website/Images/TQTabContents.png"_s));
+  ASSERT_FALSE(drawn.isNull()) << contentsPicture.toStdString();
+  ASSERT_FALSE(stock.isNull());
+  EXPECT_EQ(drawn.size(), stock.size());
+  for (const QPoint at : {QPoint(1, 12), QPoint(48, 1), QPoint(48, 5), QPoint(48, 22)})
+    EXPECT_EQ(drawn.pixelColor(at).name(), stock.pixelColor(at).name()) << at.x() << "," << at.y() << " the tab's look";
+  const auto inkColumns = [](const QImage& image) {
+    QString columns;
+    for (int x = 0; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = 6; y < 20; ++y) ink = ink || qGray(image.pixel(x, y)) < 120;
+      columns += ink ? u'#' : u'.';
+    }
+    return columns;
+  };
+  EXPECT_NE(inkColumns(drawn), inkColumns(stock)) << "the word drawn is not the English one";
+  EXPECT_TRUE(inkColumns(drawn).contains(u'#'));
 
   // The Pocket PC file is titled in French.
   ASSERT_TRUE(CompileTranslation("btnPocketPC")) << Dump(dialogs->Shown());

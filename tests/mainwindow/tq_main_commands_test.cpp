@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QImage>
 #include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QStyleOptionViewItem>
 
 #include "app/globals.h"
@@ -248,6 +249,36 @@ TEST_F(MainCommandsTest, TheNavigationViewShowsAStatusRowsHelpIdWhole) {
     const int needed = list.itemDelegate()->sizeHint(option, index).width();
     EXPECT_LE(needed, list.columnWidth(0)) << list.Model().NodeText(FindNodeWithID(list.Model(), id), 0).toStdString();
   }
+}
+
+// The popups list in its pane at the window's first size: no text of a row
+// is cut short, the columns reach across the list, and the context strings
+// begin inside the pane (the list scrolls sideways for the rest).
+TEST_F(MainCommandsTest, ThePopupsListShowsItsTextsWholeAndFillsThePane) {
+  Exec(u"INSERT INTO Popups (ParentID, Title, HelpID, ContextString, RV) VALUES (0, ?, 1, ?, ?)"_s,
+       {u"What is a popup?"_s, u"what_is_a_popup"_s, test::PageDocument(u"Body."_s)});
+  Open();
+  QTabBar* tabs = window->pcLeft->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->pcLeft->indexOf(window->tsP)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcLeft->currentWidget(), window->tsP);
+  TVTree& list = *window->Navigation->Popups->vtP;
+  ASSERT_EQ(list.Model().Roots().size(), 1);
+  int across = 0;
+  for (int column = 0; column < 3; ++column) {
+    SCOPED_TRACE(column);
+    const QModelIndex index = list.Model().IndexOf(list.Model().Roots()[0], column);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    const int needed = list.itemDelegate()->sizeHint(option, index).width();
+    EXPECT_LE(needed, list.columnWidth(column)) << list.Model().NodeText(list.Model().Roots()[0], column).toStdString();
+    // No room given away before the last column: what a column does not
+    // need pushes the context strings out of the pane.
+    if (column < 2) EXPECT_LE(list.columnWidth(column), std::max(needed, list.header()->sectionSizeHint(column)));
+    across += list.columnWidth(column);
+  }
+  EXPECT_GE(across, list.viewport()->width());
+  EXPECT_LT(list.columnViewportPosition(2), list.viewport()->width()) << "the context strings begin in the pane";
 }
 
 TEST_F(MainCommandsTest, TheTreesPrintOnThePrinterTheDialogSetUp) {

@@ -4,6 +4,7 @@
 #include "mainwindow/navigation/popups_list.h"
 
 #include <QColor>
+#include <QHeaderView>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -35,6 +36,10 @@ TPopupsPane::TPopupsPane(Tdm& dm, TNavigationState& state, TPageHooks& pages, TW
   vtP->setColumnWidth(0, 150);
   vtP->setColumnWidth(1, 78);
   vtP->setColumnWidth(2, 150);
+  // The title and the help id as wide as their widest texts, so the narrow
+  // pane shows the context strings too; the last column fills what is left.
+  vtP->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  vtP->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   vtP->setRootIsDecorated(false);
   vtP->SetColumnAlignment(1, Qt::AlignRight);
   imgCustom_ = MakePageImages();

@@ -7,8 +7,16 @@
 // search record per page through the hooks), the top frame page with the tab
 // pictures, and the popups as pages of the site. Nothing of the compiled
 // help's project, contents or index files is written here.
+#include <cmath>
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 
 #include "app/charsets.h"
@@ -64,6 +72,47 @@ void CopyWebsitePicture(const QString& folder, const QString& name, const QStrin
     return;
   }
   if (!CopyFileOver(source, target)) MainLog().LogError(QStringLiteral("FileCopy Failed: ") + target);
+}
+
+// The tab pictures the templates bring, each with the word drawn on it.
+struct TStockTab {
+  const char* picture;
+  const char* word;
+};
+constexpr TStockTab kStockTabs[] = {
+    {"TQTabContents.png", "Contents"}, {"TQTabIndex.png", "Index"}, {"TQTabSearch.png", "Search"}};
+
+// A tab picture in the look of the templates' own (a pale tab open at the
+// bottom, a slate outline, the word in bold dark blue), with another word:
+// the stock pictures carry English words, which a site in another language
+// must not show. The word is drawn with the fonts of this machine; a word
+// too wide for the tab is drawn smaller, then the tab grows.
+QImage DrawTabPicture(const QString& word) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(12);
+  constexpr int kWidth = 96, kHeight = 24, kRoom = 84;
+  while (font.pixelSize() > 9 && QFontMetricsF(font).horizontalAdvance(word) > kRoom)
+    font.setPixelSize(font.pixelSize() - 1);
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(word);
+  const int width = std::max(kWidth, int(std::ceil(advance)) + kWidth - kRoom);
+  QImage image(width, kHeight, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The rounded corners at the top only: the shape runs on below the picture.
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(1.5, 1.5, width - 3, kHeight + 8), 4, 4);
+  p.fillPath(outline, QColor(0xF3, 0xF6, 0xFA));
+  p.strokePath(outline, QPen(QColor(0x7A, 0x8C, 0xA5), 1));
+  QPainterPath inner;
+  inner.addRoundedRect(QRectF(2.5, 2.5, width - 5, kHeight + 8), 3, 3);
+  p.strokePath(inner, QPen(QColor(0xEB, 0xEF, 0xF4), 1));
+  p.setFont(font);
+  p.setPen(QColor(0x1F, 0x3A, 0x5F));
+  p.drawText(QPointF((width - advance) / 2, 18), word);
+  p.end();
+  return image;
 }
 
 }  // namespace
@@ -323,14 +372,27 @@ void THtmlHelpCompiler::WriteWebsiteTopPage() {
   const auto hint = [this](const QString& variable, const QString& key) {
     QString text = Session ? Session->ReplaceAllDmVariables(variable) : QString();
     if (text.isEmpty() || text == variable) text = ReaderUIText(FLanguage, key);
-    return AsciiReferences(EscapeAttribute(text));
+    return text;
   };
-  const auto tab = [&](const char* use, const char* picture, const QString& link, const QString& alt) {
-    const QString name = field(picture).trimmed();
+  const auto tab = [&](const char* use, const char* picture, const QString& link, const QString& word) {
+    QString name = field(picture).trimmed();
     if (!flag(use) || name.isEmpty() || !IsSafeFileName(name)) return;
-    CopyWebsitePicture(pictures, name, FDestination, !translation);
-    body += link + QStringLiteral("<img src=\"Images/") + EscapeAttribute(name) + QStringLiteral("\" alt=\"") + alt +
-            QStringLiteral("\" border=\"0\"></a>");
+    const TStockTab* stock = nullptr;
+    for (const TStockTab& t : kStockTabs)
+      if (name.compare(QLatin1String(t.picture), Qt::CaseInsensitive) == 0) stock = &t;
+    const QString shown = word.trimmed();
+    if (stock && !shown.isEmpty() && shown != QLatin1String(stock->word)) {
+      // Named after its word, so a site in one language never shows another's.
+      name = QFileInfo(name).completeBaseName() + u'-' +
+             QString::fromLatin1(QCryptographicHash::hash(shown.toUtf8(), QCryptographicHash::Md5).toHex().left(8)) +
+             QStringLiteral(".png");
+      const QString target = JoinPath(JoinPath(FDestination, QStringLiteral("Images")), name);
+      if (!DrawTabPicture(shown).save(target, "PNG")) MainLog().LogError(QStringLiteral("The tab picture could not be written: ") + target);
+    } else {
+      CopyWebsitePicture(pictures, name, FDestination, !translation);
+    }
+    body += link + QStringLiteral("<img src=\"Images/") + EscapeAttribute(name) + QStringLiteral("\" alt=\"") +
+            AsciiReferences(EscapeAttribute(word)) + QStringLiteral("\" border=\"0\"></a>");
   };
   tab("UseContentsImage", "ContentsImage",
       QStringLiteral("<a href=\"TQContents") + FExtension + QStringLiteral("\" target=\"toc\">"),
