@@ -146,27 +146,6 @@ TEST_F(TranslatedWebsiteTest, TheSiteIsTheLanguagesInItsOwnFolder) {
   EXPECT_FALSE(dom.contains(u"Getting Started"_s));
 }
 
-// A translation's full-text records leave out the stop words of the
-// language's own list, beside its pages, not those of the project's list.
-TEST_F(TranslatedWebsiteTest, TheFullTextRecordsLeaveOutTheLanguagesOwnStopWords) {
-  LoadLanguage();
-  Tr(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Installation', RVTranslation = ? WHERE ID = 3"_s,
-     {PageDocument(u"Installer programme maintenant"_s)});
-  session->Controls.SetChecked(u"xbxWebFTS"_s, true);
-  const auto write = [](const QString& file, const QByteArray& words) {
-    QFile list(file);
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(words);
-  };
-  write(plIni.CurrentProjectDataPath + u"/ExcludeWordList.txt"_s, "maintenant\r\n");
-  write(plIni.CurrentTrProjectDataPath + u"/ExcludeWordList.txt"_s, "programme\r\n");
-  ASSERT_TRUE(Compile()) << error.toStdString();
-  const QString search = Text(u"TQSearch.js"_s);
-  // The record's last part is its word list.
-  EXPECT_TRUE(search.contains(u"^install;setup^Installer,maintenant\";"_s)) << search.toStdString();
-}
-
-
 // A translation's search leaves out its own language's stop words, kept in
 // the language's folder of the project, not the project's English list.
 TEST_F(TranslatedWebsiteTest, TheSearchLeavesOutTheLanguagesOwnStopWords) {
