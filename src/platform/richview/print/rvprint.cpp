@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
@@ -48,10 +49,14 @@ bool FitTableToWidth(QAbstractTextDocumentLayout* layout, QTextTable* table, dou
 void FitTablesToWidth(QTextDocument& doc, double width) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   bool changed = false;
+  // In one edit, so the document is laid out again once, not once a table.
+  QTextCursor edit(&doc);
+  edit.beginEditBlock();
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (table && FitTableToWidth(layout, table, width)) changed = true;
   }
+  edit.endEditBlock();
   if (changed) layout->documentSize();
 }
 
@@ -111,6 +116,7 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
   if (pageHeight > 0) out.Doc->setPageSize(QSizeF(width, pageHeight));
   else out.Doc->setTextWidth(width);
   out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
+  out.Mirror->TextSerials = false;  // printing maps no position back
   out.Mirror->Rebuild();
   if (!lazy) {
     out.Doc->documentLayout()->documentSize();  // lays the document out now
@@ -176,12 +182,18 @@ int TRVPrint::FormatPagesUpTo(int pageNo) {
   for (bool changed = FLazy; changed;) {
     changed = false;
     const QList<QTextFrame*> frames = FBody.Doc->rootFrame()->childFrames();
+    // All in one edit: a fit on its own makes the layout start again from
+    // its table, and a report of thousands of tables would be laid out as
+    // many times.
+    QTextCursor edit(FBody.Doc.get());
+    edit.beginEditBlock();
     for (; FNextFrame < frames.size(); ++FNextFrame) {
       auto* table = qobject_cast<QTextTable*>(frames[FNextFrame]);
       if (!table) continue;
       if (!TableLaidOut(table)) break;
       if (FitTableToWidth(layout, table, PrintAreaRect(1).width())) changed = true;
     }
+    edit.endEditBlock();
     if (changed) layOut();
   }
   const QTextLayout* lastLayout = FBody.Doc->lastBlock().layout();

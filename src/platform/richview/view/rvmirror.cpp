@@ -555,7 +555,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
     }
   }
   QTextCharFormat blockChar = first->IsText() ? TextFormat(first->StyleNo()) : TextFormat(0);
-  blockChar.setProperty(RvSerial, SerialValue(first->Serial));
+  if (TextSerials) blockChar.setProperty(RvSerial, SerialValue(first->Serial));
   if (newBlock) cursor.insertBlock(bf, blockChar);
   else {
     cursor.setBlockFormat(bf);
@@ -570,7 +570,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
                                                                ? static_cast<const TRVTabItemInfo*>(item)->TextStyleNo
                                                                : 0;
     QTextCharFormat tf = TextFormat(styleNo == rvsDefStyle ? 0 : styleNo);
-    tf.setProperty(RvSerial, SerialValue(item->Serial));
+    if (TextSerials) tf.setProperty(RvSerial, SerialValue(item->Serial));
     if (item->Checkpoint) tf.setAnchorNames(QStringList{item->Checkpoint->Name});
     if (i > para.FirstItem && item->BR) {
       QTextCharFormat lf = tf;
