@@ -132,6 +132,14 @@ void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
     const int mid = lo + (hi - lo) / 2;
     const QTextBlock paragraph = paragraphAt(mid);
     if (!paragraph.isValid()) break;
+    // A paragraph a lazy layout has not reached yet lies below all it has
+    // reached, the band among it: asking for its place would lay the
+    // document out as far as it.
+    const QTextLayout* laidOut = paragraph.layout();
+    if (paragraph.isVisible() && (!laidOut || laidOut->lineCount() == 0)) {
+      hi = mid;
+      continue;
+    }
     if (paragraph.isVisible() && docLayout->blockBoundingRect(paragraph).bottom() < top)
       lo = std::max(mid + 1, paragraph.position() + paragraph.length());
     else
