@@ -1,12 +1,12 @@
 // bench_report_preview.cpp
 //
-// bench_report_preview [--png FOLDER] [pages...]: the Link Analyzer's report on a project
+// bench_report_preview [--png FOLDER] [--shown-only] [pages...]: the Link Analyzer's report on a project
 // of zeruzi-make-project --rich --doc-size 2000 (default 1,000 and 4,000
 // pages), from the analysis to the first page of the report shown: the
 // analysis and the report file, then what the preview does (the report read,
 // laid out as far as its first pages, the first page drawn), then the time
 // until all its pages are laid out. Prints each step and the peak memory; with --png, the first page drawn is kept there as
-// report-<pages>.png for a look. Targets: shown within 3 s at 1,000 pages and 10 s at 4,000, under
+// report-<pages>.png for a look; with --shown-only the rest is not laid out. Targets: shown within 3 s at 1,000 pages and 10 s at 4,000, under
 // 400 MB.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,7 +48,7 @@ long PeakMegabytes() {
   return usage.ru_maxrss / 1024;
 }
 
-bool ShowReport(int pages, const QString& pngFolder) {
+bool ShowReport(int pages, const QString& pngFolder, bool shownOnly) {
   const QString source = bench::RealisticProjectSource(1, nullptr, pages, 2000);
   if (source.isEmpty()) return false;
   bench::TBenchProjectCopy copy(source);
@@ -87,14 +87,22 @@ bool ShowReport(int pages, const QString& pngFolder) {
   if (!pngFolder.isEmpty()) page.save(pngFolder + QStringLiteral("/report-%1.png").arg(pages));
   const long long cpuShown = CpuMs() - cpuBefore;
   const long peakShown = PeakMegabytes();
+  // Told before the rest is laid out, which takes much longer.
+  std::printf("%d pages: analysis %lld ms, report written %lld ms, read %lld ms (peak memory %ld MB), first %d report pages laid out %lld ms, "
+              "first page drawn %lld ms: shown after %lld ms, processor %lld ms (peak memory %ld MB)\n",
+              pages, analysed, written - analysed, read - written, peakRead, reportPages, laidOut - read, shown - laidOut, shown,
+              cpuShown, peakShown);
+  std::fflush(stdout);
+  if (shownOnly) {
+    module.CloseProjectDatabase();
+    dm = nullptr;
+    return true;
+  }
   // The rest, as the preview lays it out after the first page is shown.
   const int allPages = print.FormatPagesUpTo(std::numeric_limits<int>::max());
   const qint64 complete = timer.elapsed();
-  std::printf("%d pages: analysis %lld ms, report written %lld ms, read %lld ms (peak memory %ld MB), first %d report pages laid out %lld ms, "
-              "first page drawn %lld ms: shown after %lld ms, processor %lld ms (peak memory %ld MB); "
-              "all %d report pages laid out after %lld ms (peak memory %ld MB)\n",
-              pages, analysed, written - analysed, read - written, peakRead, reportPages, laidOut - read, shown - laidOut, shown,
-              cpuShown, peakShown, allPages, complete, PeakMegabytes());
+  std::printf("%d pages: all %d report pages laid out after %lld ms (peak memory %ld MB)\n", pages, allPages, complete,
+              PeakMegabytes());
   std::fflush(stdout);
   module.CloseProjectDatabase();
   dm = nullptr;
@@ -110,12 +118,14 @@ int main(int argc, char** argv) {
   LoadEnglish();
   QList<int> sizes;
   QString pngFolder;
+  bool shownOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--png" && i + 1 < argc) pngFolder = QString::fromLocal8Bit(argv[++i]);
+    else if (QByteArray(argv[i]) == "--shown-only") shownOnly = true;
     else sizes << std::atoi(argv[i]);
   }
   if (sizes.isEmpty()) sizes = {1000, 4000};
   for (const int pages : sizes)
-    if (!ShowReport(pages, pngFolder)) return 1;
+    if (!ShowReport(pages, pngFolder, shownOnly)) return 1;
   return 0;
 }

@@ -169,6 +169,23 @@ class TPageEditorCore {
     return true;
   }
 
+  // --- saving many pages (a run such as Replace All) ---
+  // From BeginSaveBatch to EndSaveBatch the saves of this core share one
+  // transaction: each page's rows still stand or fall together, its restore
+  // point is written whole but reaches the disk with the others just before
+  // the commit, and the claim on every topic saved is kept until the commit,
+  // so no other author opens the old text of a page whose new text is not
+  // committed yet. One commit and one flush for many pages instead of several
+  // flushes for each. BeginSaveBatch claims the topics the run means to open
+  // in one write (a page another author holds stays theirs and opens
+  // read-only); it is false when no transaction could be begun (the saves
+  // then commit one by one). EndSaveBatch commits and gives the claims up:
+  // false when the commit failed, and every page saved in the batch is then
+  // as it was before it.
+  bool BeginSaveBatch(const QList<int>& topics = {});
+  bool EndSaveBatch();
+  bool SaveBatchOpen() const { return FSaveBatch.Open; }
+
   // --- page images register ---
   // Rewrites the Images rows of pageKey ("T" + id, "P" + id) from PageImageFiles.
   void UpdateImagesTable(const QString& pageKey);
@@ -248,6 +265,12 @@ class TPageEditorCore {
   int FLinkRowsOfStoredPage = 0;
   // By project data folder and page ID.
   std::map<std::pair<QString, int>, TKeptUndo> FKeptUndo;
+  struct TSaveBatch {
+    bool Open = false;
+    bool RestorePointsWritten = false;
+    QList<int> Claims;  // topics saved in the batch, claimed until it commits
+  };
+  TSaveBatch FSaveBatch;
 };
 
 }  // namespace zeruzi

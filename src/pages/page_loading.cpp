@@ -346,7 +346,8 @@ bool TPageEditorCore::IsItOkToContinue(const std::optional<TPageNode>& node, TPa
 void TPageEditorCore::CheckForReferencedAndMultiUser(const TPageNode& node) {
   try {
     // The claim on the page shown before goes, however this page was reached.
-    if (dm.ShownTopicClaim >= 0 && dm.ShownTopicClaim != node.TableID)
+    // A claim a batch of saves holds goes when the batch is committed.
+    if (dm.ShownTopicClaim >= 0 && dm.ShownTopicClaim != node.TableID && !FSaveBatch.Claims.contains(dm.ShownTopicClaim))
       dm.MultiUserClearModifyRequest(true, dm.ShownTopicClaim);
     dm.ShownTopicClaim = -1;
     const int referenced = dm.qT->FieldByName(QStringLiteral("ReferencedProject")).AsInteger();

@@ -30,6 +30,7 @@
 #include <QSet>
 
 #include <stdexcept>
+#include <utility>
 
 namespace zeruzi {
 
@@ -103,7 +104,8 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
     // The editors still show the page after its save: giving up the claim
     // here would let another author open it, and this author's next save
     // would write over theirs. Leaving the page gives it up.
-    if (popup || id != dm.ShownTopicClaim) dm.MultiUserClearModifyRequest(!popup, id);
+    if ((popup || id != dm.ShownTopicClaim) && !(!popup && FSaveBatch.Claims.contains(id)))
+      dm.MultiUserClearModifyRequest(!popup, id);
     NoteLinkRowsOfStoredPage();
   };
   const bool changed = BO_RV_MODIFIED || (window.rvScroll && window.rvScroll->Modified) ||
@@ -171,7 +173,8 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
     if (kept > 0) {
       WriteRestorePoint(RestorePointFolder(plIni.CurrentProjectDataPath, kind, id), kind,
                         withNonscroll ? rows.FieldByName(QStringLiteral("RVNonscroll")).AsBytes() : QByteArray(),
-                        rows.FieldByName(QStringLiteral("RV")).AsBytes(), kept);
+                        rows.FieldByName(QStringLiteral("RV")).AsBytes(), kept, !FSaveBatch.Open);
+      if (FSaveBatch.Open) FSaveBatch.RestorePointsWritten = true;
     }
     // The Images rows and the page row are written as one: together they
     // stand or fall, and one commit costs one disk flush instead of one per row.
@@ -211,7 +214,49 @@ bool TPageEditorCore::SavePageHelpText(bool popup, bool force) {
     return false;
   }
   endSteps();
+  // The claim the save kept passes to the batch: the next page loaded would
+  // give it up before the new text is committed.
+  if (FSaveBatch.Open && !popup && id == dm.ShownTopicClaim) {
+    if (!FSaveBatch.Claims.contains(id)) FSaveBatch.Claims << id;
+    dm.ShownTopicClaim = -1;
+  }
   return true;
+}
+
+bool TPageEditorCore::BeginSaveBatch(const QList<int>& topics) {
+  if (FSaveBatch.Open) return true;
+  try {
+    dm.db->BeginTrans();
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("BeginSaveBatch exception: ") + What(e));
+    return false;
+  }
+  FSaveBatch = TSaveBatch{};
+  FSaveBatch.Open = true;
+  // Claimed here, the pages cost no write of the claims file as each opens.
+  if (!topics.isEmpty()) FSaveBatch.Claims = dm.MultiUserClaimPages(topics);
+  return true;
+}
+
+bool TPageEditorCore::EndSaveBatch() {
+  if (!FSaveBatch.Open) return true;
+  const TSaveBatch batch = std::exchange(FSaveBatch, TSaveBatch{});
+  bool committed = true;
+  try {
+    // The restore points reach the disk before the pages they keep change there.
+    if (batch.RestorePointsWritten) SyncRestorePoints(plIni.CurrentProjectDataPath);
+    dm.db->CommitTrans();
+  } catch (const std::exception& e) {
+    committed = false;
+    MainLog().LogError(QStringLiteral("EndSaveBatch exception: ") + What(e));
+    try {
+      if (dm.db->InTransaction()) dm.db->RollbackTrans();
+    } catch (const std::exception& again) {
+      MainLog().LogError(QStringLiteral("EndSaveBatch rollback exception: ") + What(again));
+    }
+  }
+  dm.MultiUserClearModifyRequests(batch.Claims);
+  return committed;
 }
 
 void TPageEditorCore::SaveTopicProperties() {

@@ -13,6 +13,11 @@
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+#include <vector>
+
 namespace zeruzi {
 
 namespace {
@@ -108,10 +113,40 @@ int ReplaceInPageEditors(const TPageWindow& editors, bool popup, const TTextSear
 
 namespace {
 
+// Pages saved in one transaction: one commit and one flush of the restore
+// points for this many pages, so a crash loses at most the last batch, never
+// part of a page.
+constexpr int kPagesPerCommit = 200;
+
 // The walk of RunOverPages, in the page core's own editors.
 void WalkPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, const QList<int>& ids,
                const std::function<bool(int id)>& wanted, const TPageWork& work,
                const std::function<bool(int done, int total)>& progress, TReplaceAllResult& result) {
+  // Whether each page holds what the walk is after, asked once.
+  std::vector<signed char> wants(ids.size(), -1);
+  const auto wantedAt = [&](int index) {
+    if (wants[index] < 0) wants[index] = (!wanted || wanted(ids[index])) ? 1 : 0;
+    return wants[index] == 1;
+  };
+  // The pages saved in the open batch count once it is committed; the batch
+  // ends after the page at batchLast.
+  QList<std::pair<QString, int>> inBatch;
+  int batchLast = -1;
+  const auto commit = [&] {
+    const bool committed = core.EndSaveBatch();
+    for (const auto& [title, made] : inBatch) {
+      if (!committed) {
+        result.Failed << title;
+        continue;
+      }
+      result.Replacements += made;
+      ++result.PagesChanged;
+    }
+    inBatch.clear();
+    batchLast = -1;
+  };
+  // Whatever ends the walk, the batch is committed: the pages in it are whole.
+  const auto last = qScopeGuard(commit);
   for (int i = 0; i < ids.size(); ++i) {
     const int id = ids[i];
     const auto titleOf = [&db, popups](int pageId) {
@@ -125,7 +160,20 @@ void WalkPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, cons
       result.StoppedAt = titleOf(id);
       break;
     }
-    if (wanted && !wanted(id)) continue;
+    if (!wantedAt(i)) continue;
+    if (batchLast < 0) {
+      // The next pages the walk opens, claimed together with the batch.
+      QList<int> next;
+      for (int k = i; k < ids.size() && next.size() < kPagesPerCommit; ++k)
+        if (wantedAt(k)) {
+          next << ids[k];
+          batchLast = k;
+        }
+      core.BeginSaveBatch(popups ? QList<int>() : next);
+    }
+    const auto endOfBatch = qScopeGuard([&] {
+      if (i >= batchLast) commit();
+    });
     const QString title = titleOf(id);
     if (popups)
       core.LoadPopup(TPageNode{id, title, false});
@@ -141,12 +189,17 @@ void WalkPages(TPageEditorCore& core, zdb::TADOConnection& db, bool popups, cons
     const int made = work(core.Editors(), popups);
     if (made == 0) continue;
     core.BO_RV_MODIFIED = true;
+    const bool batched = core.SaveBatchOpen();
     if (!core.SaveCurrentPage(false) || core.BO_RV_MODIFIED) {
       result.Failed << title;
       continue;
     }
-    result.Replacements += made;
-    ++result.PagesChanged;
+    if (batched) {
+      inBatch.append({title, made});
+    } else {
+      result.Replacements += made;
+      ++result.PagesChanged;
+    }
   }
 }
 

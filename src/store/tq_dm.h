@@ -230,6 +230,12 @@ class Tdm : public QObject {
   bool MultiUserCanWeEditThisPage(bool isTopic, int pageId);
   void MultiUserClearModifyRequest(bool isTopic);
   void MultiUserClearModifyRequest(bool isTopic, int pageId);
+  // Claims the topics pageIds in one write of the file: each one no other
+  // running program holds. Returns those this program holds now; a page held
+  // by another author stays theirs (opening it shows it read-only).
+  QList<int> MultiUserClaimPages(const QList<int>& pageIds);
+  // This program's claims on the topics pageIds go, in one write of the file.
+  void MultiUserClearModifyRequests(const QList<int>& pageIds);
   void MultiUserClearAllModifyRequestsOnClosingProject();
   void LoadTopicLockFile();
   // False when the file was not written (logged).

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include "app/diagnostic_log.h"
 #include "app/globals.h"
@@ -279,29 +280,76 @@ bool Tdm::MultiUserCanWeEditThisPage(bool isTopic, int pageId) {
   }
 }
 
+QList<int> Tdm::MultiUserClaimPages(const QList<int>& pageIds) {
+  QList<int> held;
+  try {
+    if (TopicLockFile.isEmpty() || pageIds.isEmpty()) return pageIds;
+    TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
+    if (!change.Held()) {
+      MainLog().LogError(QStringLiteral("MultiUserClaimPages: ") + change.Error());
+      return held;
+    }
+    LoadTopicLockFile();
+    const QString user = EffectiveUserName();
+    const QStringList before = SL_TOPIC_LOCKS;
+    QList<int> added;
+    for (const int pageId : pageIds) {
+      const QString entry = QString::number(pageId) + u'=' + user + u':' + EffectiveLoginName();
+      QString value;
+      const int line = FindLockEntry(SL_TOPIC_LOCKS, QString::number(pageId), &value);
+      if (line >= 0 && !value.isEmpty()) {
+        const qsizetype colon = value.indexOf(u':');
+        const QString holder = colon < 0 ? QString() : value.left(colon);
+        if (holder == user) {
+          held << pageId;
+          continue;
+        }
+        if (!IsStaleHolder(holder)) continue;
+        MainLog().LogMessage(QStringLiteral("Page %1: claim of an ended program taken over: %2")
+                                 .arg(QString::number(pageId), holder));
+        SL_TOPIC_LOCKS[line] = entry;
+      } else {
+        SL_TOPIC_LOCKS << entry;
+      }
+      added << pageId;
+    }
+    // Claims that were not written are no claims.
+    if (added.isEmpty() || SaveTopicLockFile()) held << added;
+    else SL_TOPIC_LOCKS = before;
+  } catch (const std::exception& e) {
+    MainLog().LogError(QStringLiteral("MultiUserClaimPages exception: ") + What(e));
+  }
+  return held;
+}
+
 void Tdm::MultiUserClearModifyRequest(bool isTopic) {
   MultiUserClearModifyRequest(isTopic, I_V5_CURRENTLY_LOADED_TOPIC_ID);
 }
 
 void Tdm::MultiUserClearModifyRequest(bool isTopic, int pageId) {
+  mw.EditConflictText.clear();
+  if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
+  if (isTopic) MultiUserClearModifyRequests({pageId});
+}
+
+void Tdm::MultiUserClearModifyRequests(const QList<int>& pageIds) {
   try {
-    mw.EditConflictText.clear();
-    if (Hooks.ShowEditConflict) Hooks.ShowEditConflict(QString());
-    if (!isTopic || TopicLockFile.isEmpty()) return;
-    if (pageId == ShownTopicClaim) ShownTopicClaim = -1;
+    if (TopicLockFile.isEmpty() || pageIds.isEmpty()) return;
+    if (pageIds.contains(ShownTopicClaim)) ShownTopicClaim = -1;
     TSharedFileChange change(TopicLockFile, MultiUserWaitMs);
     if (!change.Held()) {
       MainLog().LogError(QStringLiteral("MultiUserClearModifyRequest: ") + change.Error());
       return;
     }
     LoadTopicLockFile();
-    // Every claim of this program on the page goes: a file written by hand or
+    // Every claim of this program on the pages goes: a file written by hand or
     // by another program may hold two, and one left over keeps the page locked.
-    const QString key = QString::number(pageId);
+    QSet<QString> keys;
+    for (const int id : pageIds) keys.insert(QString::number(id));
     const QString user = EffectiveUserName();
-    const qsizetype removed = SL_TOPIC_LOCKS.removeIf([&key, &user](const QString& line) {
+    const qsizetype removed = SL_TOPIC_LOCKS.removeIf([&keys, &user](const QString& line) {
       const qsizetype eq = line.indexOf(u'=');
-      if (eq <= 0 || line.left(eq) != key) return false;
+      if (eq <= 0 || !keys.contains(line.left(eq))) return false;
       const qsizetype colon = line.indexOf(u':', eq + 1);
       return colon >= 0 && line.mid(eq + 1, colon - eq - 1) == user;
     });

@@ -172,6 +172,11 @@ bool TCustomRichView::InsertRVFFromStream(QIODevice& stream, int index) {
   TCustomRVData data;
   TRVDocumentProps props;
   if (!ParseRVF(stream, style, data, props)) return false;
+  InsertDocument(style, data, index);
+  return true;
+}
+
+void TCustomRichView::InsertDocument(const TRVStyle& style, TCustomRVData& data, int index) {
   MergeInto(style, data);
   index = std::clamp(index, 0, FData.ItemCount());
   auto items = data.TakeAllItems();
@@ -199,7 +204,6 @@ bool TCustomRichView::InsertRVFFromStream(QIODevice& stream, int index) {
         for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) cell->ForEachItem(raise);
     }
   }
-  return true;
 }
 
 std::unique_ptr<TCustomRichView> TCustomRichView::SelectionCopy() {

@@ -69,6 +69,9 @@ class TCustomRichView : public QObject {
   bool LoadRVFFromStream(QIODevice& stream);
   // Content-level insertion before item index (ItemCount appends); styles merged.
   bool InsertRVFFromStream(QIODevice& stream, int index);
+  // The same for a document already read into data, whose style sheet is
+  // style: the styles merged, the items moved in (data is left empty).
+  void InsertDocument(const TRVStyle& style, TCustomRVData& data, int index);
   virtual bool SaveRVFToStream(QIODevice& stream, bool selectionOnly = false);
   bool LoadRVF(const QString& fileName);
   bool SaveRVF(const QString& fileName, bool selectionOnly = false);

@@ -499,14 +499,10 @@ bool TRVRTFReader::LoadInto(const QByteArray& rtf, TCustomRichView& target) {
     RVLog(TRVLogLevel::Warning, QStringLiteral("RTF load: ") + FError);
     return false;
   }
-  QByteArray rvf = WriteRVF(data, style, TRVDocumentProps());
-  QBuffer buffer(&rvf);
-  buffer.open(QIODevice::ReadOnly);
+  // The items move straight over: a stored copy in between would hold the
+  // whole document twice more while it is taken over.
   target.Clear();
-  if (!target.InsertRVFFromStream(buffer, 0)) {
-    FError = QStringLiteral("RTF load: the document could not be taken over");
-    return false;
-  }
+  target.InsertDocument(style, data, 0);
   if (doc && !target.DocParameters) target.DocParameters = doc;
   target.Format();
   return true;

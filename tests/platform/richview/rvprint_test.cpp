@@ -11,11 +11,14 @@
 
 #include "platform/metafile/metafile_canvas.h"
 #include "platform/richview/richview.h"
+#include "platform/richview/rvtable.h"
 #include "platform/richview/xml/richviewxml.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <map>
 
@@ -257,6 +260,45 @@ TEST_F(RVPrintTest, PagesLaidOutAsAskedForAreThoseOfTheWholeLayout) {
   preview.Last();
   EXPECT_EQ(preview.PageNo(), pages);
   EXPECT_TRUE(print.FormattingComplete());
+}
+
+// A report of many tables wider than the print area, as the link analyzer
+// writes it: laid out only as far as its first pages, its tables are fitted
+// to the area as the whole layout fits them, page after page, and fitting
+// them does not lay out the rest of the document first.
+TEST_F(RVPrintTest, WideTablesAreFittedWithoutTheWholeLayout) {
+  for (int t = 0; t < 300; ++t) {
+    auto table = std::make_unique<TRVTableItemInfo>(3, 4);
+    table->BestWidth = 1000;
+    table->ColumnWidths = {250, 250, 250, 250};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("T%1 R%2 C%3").arg(t).arg(r).arg(c));
+    view.RVData()->AddItem(std::move(table));
+    view.RVData()->AddNL(QStringLiteral("after table %1").arg(t), 0, 0);
+  }
+  view.Format();
+  TRVPrint whole;
+  whole.AssignSource(&view);
+  const int pages = whole.FormatPages();
+  ASSERT_GT(pages, 20);
+
+  print.StartFormatting();
+  EXPECT_FALSE(print.FormattingComplete()) << "the whole document was laid out to fit its first tables";
+  const QSize size = print.PageSizePixels().toSize();
+  const auto drawn = [&](TRVPrint& source, int pageNo) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    source.DrawPage(pageNo, painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+  };
+  for (int p = 1; p <= pages; ++p) {
+    print.FormatPagesUpTo(p);
+    ASSERT_GE(print.PagesCount(), p);
+    EXPECT_TRUE(drawn(print, p) == drawn(whole, p)) << "page " << p << " is not drawn as the whole layout draws it";
+  }
+  EXPECT_EQ(print.PagesCount(), pages);
 }
 
 TEST(RVPrintXml, PrintSettingsTravelInTheXmlForm) {

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
@@ -31,8 +32,7 @@ double MMToPixels(double mm) { return mm * 96.0 / 25.4; }
 // A table laid out wider than the print area would be cut at the margin, its
 // last column lost: its fixed columns become shares of the area in the
 // proportions they asked for. Tables that fit keep their widths.
-bool FitTableToWidth(QAbstractTextDocumentLayout* layout, QTextTable* table, double width) {
-  const QRectF box = layout->frameBoundingRect(table);
+bool FitTableToBox(QTextTable* table, const QRectF& box, double width) {
   if (box.right() <= width + 0.5 || box.width() <= 0) return false;
   QTextTableFormat format = table->format();
   QList<QTextLength> columns = format.columnWidthConstraints();
@@ -45,13 +45,21 @@ bool FitTableToWidth(QAbstractTextDocumentLayout* layout, QTextTable* table, dou
   return true;
 }
 
+bool FitTableToWidth(QAbstractTextDocumentLayout* layout, QTextTable* table, double width) {
+  return FitTableToBox(table, layout->frameBoundingRect(table), width);
+}
+
 void FitTablesToWidth(QTextDocument& doc, double width) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   bool changed = false;
+  // In one edit, so the document is laid out again once, not once a table.
+  QTextCursor edit(&doc);
+  edit.beginEditBlock();
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (table && FitTableToWidth(layout, table, width)) changed = true;
   }
+  edit.endEditBlock();
   if (changed) layout->documentSize();
 }
 
@@ -111,6 +119,7 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
   if (pageHeight > 0) out.Doc->setPageSize(QSizeF(width, pageHeight));
   else out.Doc->setTextWidth(width);
   out.Mirror = std::make_unique<TRVMirror>(view, *out.Doc);
+  out.Mirror->TextSerials = false;  // printing maps no position back
   out.Mirror->Rebuild();
   if (!lazy) {
     out.Doc->documentLayout()->documentSize();  // lays the document out now
@@ -118,12 +127,48 @@ TRVPrint::TLaidOut TRVPrint::Layout(TCustomRichView& view, double width, double 
     return out;
   }
   // Lazily, the mirror was built before the document had a layout, so that
-  // the end of its edit laid nothing out. Made now, the layout starts with
-  // its first lines; the page size set again starts it afresh with the
-  // object sizes of the handler. Tables are fitted as the layout reaches them.
+  // the end of its edit laid nothing out. The tables are fitted now, while a
+  // change of one lays nothing out either: measured on the document, the
+  // first would lay all of it out. Made now, the layout starts with its
+  // first lines; the page size set again starts it afresh with the object
+  // sizes of the handler.
+  out.TablesFitted = FitTablesAlone(view, *out.Doc, width);
   out.Doc->documentLayout()->registerHandler(RvObjectType, FHandler.get());
   out.Doc->setPageSize(out.Doc->pageSize());
   return out;
+}
+
+bool TRVPrint::FitTablesAlone(TCustomRichView& view, QTextDocument& doc, double width) const {
+  TCustomRVData& data = *view.RVData();
+  std::vector<int> items;
+  for (int i = 0; i < data.ItemCount(); ++i)
+    if (data.GetItem(i)->Kind() == TRVItemKind::Table) items.push_back(i);
+  std::vector<QTextTable*> tables;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.push_back(table);
+  if (tables.size() != items.size()) return false;
+  if (tables.empty()) return true;
+  // One table at a time in a view of the same styles and margins, mirrored
+  // as the print mirror mirrors it, in a document of the same page size.
+  TRichView alone;
+  alone.Style()->AssignStyles(*view.Style(), true, true, true);
+  alone.SetDocumentProps(view.DocumentProps());
+  QTextDocument scratch;
+  scratch.documentLayout()->registerHandler(RvObjectType, FHandler.get());
+  scratch.setDocumentMargin(0);
+  scratch.setPageSize(doc.pageSize());
+  TRVMirror mirror(alone, scratch);
+  mirror.TextSerials = false;
+  for (size_t t = 0; t < tables.size(); ++t) {
+    alone.RVData()->ReplaceItems(data.CopyItems(items[t], 1));
+    mirror.Rebuild();
+    for (QTextFrame* frame : scratch.rootFrame()->childFrames())
+      if (auto* copy = qobject_cast<QTextTable*>(frame)) {
+        FitTableToBox(tables[t], scratch.documentLayout()->frameBoundingRect(copy), width);
+        break;
+      }
+  }
+  return true;
 }
 
 int TRVPrint::FormatPages(TRVDisplayOptions) {
@@ -173,15 +218,21 @@ int TRVPrint::FormatPagesUpTo(int pageNo) {
   layOut();
   // The tables the layout has reached, fitted as a whole layout fits them;
   // fitted, they are shorter, and the layout reaches further.
-  for (bool changed = FLazy; changed;) {
+  for (bool changed = FLazy && !FBody.TablesFitted; changed;) {
     changed = false;
     const QList<QTextFrame*> frames = FBody.Doc->rootFrame()->childFrames();
+    // All in one edit: a fit on its own makes the layout start again from
+    // its table, and a report of thousands of tables would be laid out as
+    // many times.
+    QTextCursor edit(FBody.Doc.get());
+    edit.beginEditBlock();
     for (; FNextFrame < frames.size(); ++FNextFrame) {
       auto* table = qobject_cast<QTextTable*>(frames[FNextFrame]);
       if (!table) continue;
       if (!TableLaidOut(table)) break;
       if (FitTableToWidth(layout, table, PrintAreaRect(1).width())) changed = true;
     }
+    edit.endEditBlock();
     if (changed) layOut();
   }
   const QTextLayout* lastLayout = FBody.Doc->lastBlock().layout();

@@ -88,8 +88,13 @@ class TRVPrint : public QObject, public TRVPrintMargins {
   struct TLaidOut {
     std::unique_ptr<QTextDocument> Doc;
     std::unique_ptr<TRVMirror> Mirror;
+    bool TablesFitted = false;  // every table fitted before the layout was made
   };
   TLaidOut Layout(TCustomRichView& view, double width, double pageHeight, bool lazy) const;
+  // Fits the top-level tables of doc, which has no layout yet, each measured
+  // on a mirror of it alone; false (nothing changed) when the document's
+  // tables are not the view's.
+  bool FitTablesAlone(TCustomRichView& view, QTextDocument& doc, double width) const;
   void Begin(bool lazy);
   void FindPageStarts();
   void DrawHeaderText(QPainter& p, const THFInfo& info, int pageNo, bool top) const;

@@ -132,6 +132,14 @@ void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
     const int mid = lo + (hi - lo) / 2;
     const QTextBlock paragraph = paragraphAt(mid);
     if (!paragraph.isValid()) break;
+    // A paragraph a lazy layout has not reached yet lies below all it has
+    // reached, the band among it: asking for its place would lay the
+    // document out as far as it.
+    const QTextLayout* laidOut = paragraph.layout();
+    if (paragraph.isVisible() && (!laidOut || laidOut->lineCount() == 0)) {
+      hi = mid;
+      continue;
+    }
     if (paragraph.isVisible() && docLayout->blockBoundingRect(paragraph).bottom() < top)
       lo = std::max(mid + 1, paragraph.position() + paragraph.length());
     else
@@ -555,7 +563,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
     }
   }
   QTextCharFormat blockChar = first->IsText() ? TextFormat(first->StyleNo()) : TextFormat(0);
-  blockChar.setProperty(RvSerial, SerialValue(first->Serial));
+  if (TextSerials) blockChar.setProperty(RvSerial, SerialValue(first->Serial));
   if (newBlock) cursor.insertBlock(bf, blockChar);
   else {
     cursor.setBlockFormat(bf);
@@ -570,7 +578,7 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
                                                                ? static_cast<const TRVTabItemInfo*>(item)->TextStyleNo
                                                                : 0;
     QTextCharFormat tf = TextFormat(styleNo == rvsDefStyle ? 0 : styleNo);
-    tf.setProperty(RvSerial, SerialValue(item->Serial));
+    if (TextSerials) tf.setProperty(RvSerial, SerialValue(item->Serial));
     if (item->Checkpoint) tf.setAnchorNames(QStringList{item->Checkpoint->Name});
     if (i > para.FirstItem && item->BR) {
       QTextCharFormat lf = tf;

@@ -91,6 +91,13 @@ class TRVMirror {
   std::function<QTextDocument*()> NewDocument;
   std::function<void(QTextDocument* oldDoc, QTextDocument* newDoc)> DocumentReplaced;
 
+  // False for a mirror nobody maps a position of back to the model (a print
+  // mirror): its text then carries no item serials, so the runs of one style
+  // share one format instead of holding one each, which for a long document
+  // is a second copy of every style per item. Objects, tables and their
+  // neighbouring blocks keep theirs. Set before the first build.
+  bool TextSerials = true;
+
   // Builds the whole mirror anew.
   void Rebuild();
   // Replaces the paragraphs that changed since the last build or update;
