@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zeruzi::rv {
@@ -76,6 +77,13 @@ void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRec
 // square of its length. visit returns false to stop.
 void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
                       const std::function<bool(const QTextBlock&, const QRectF&)>& visit);
+
+// The rows of a laid-out top-level table of doc whose blocks can meet the band
+// from top to bottom: from first up to, not including, end. Cells that start
+// in rows above first may reach into the band too; they are the cells that
+// cover row first. Found by halving over the rows, so a pass over each page of
+// a table many pages long costs the rows of the page.
+std::pair<int, int> TableRowsNear(const QTextDocument& doc, const QTextTable& table, qreal top, qreal bottom);
 
 class TRVMirror {
  public:
