@@ -70,8 +70,9 @@ void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRec
 
 // Calls visit(block, rect) with its bounding rectangle for the blocks of doc,
 // in order, from the last top-level paragraph that ends above top to the
-// first one that starts below bottom; the blocks of the tables between are all
-// passed. The first is found by a hit test of the layout, so the pass costs
+// first one that starts below bottom; of the tables between, the blocks of the
+// rows near the band (TableRowsNear) and of the cells from above that reach
+// into them are passed. The first is found by halving, so the pass costs
 // what lies near the band, not the length of the document: a drawing pass of
 // every page or every screen of a long document would otherwise grow with the
 // square of its length. visit returns false to stop.
