@@ -20,8 +20,10 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace zeruzi::rv {
 
@@ -320,19 +322,44 @@ void TRVPrint::RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area) {
   if (!style || !style->OnDrawStyleText || !FBody.Doc) return;
   const double pageHeight = area.height();
   QAbstractTextDocumentLayout* docLayout = FBody.Doc->documentLayout();
+  // The items of a paragraph come one after another: the block, its place and
+  // the line the last item ended on are kept for the next, as each lookup in a
+  // long document walks its trees.
+  struct {
+    TCustomRVData* data = nullptr;
+    int itemNo = -1, pos = 0;
+    QTextBlock block;
+    int blockStart = 0, blockEnd = 0, line = 0;
+    QPointF origin;
+  } last;
   const auto visit = [&](TCustomRVData* data, int itemNo) {
     const TCustomRVItemInfo* item = data->GetItem(itemNo);
+    const bool follows = data == last.data && itemNo == last.itemNo + 1 && !data->IsParaStart(itemNo);
+    const int pos = follows ? last.pos + RVMirrorItemLength(*data, last.itemNo) : FBody.Mirror->ItemPosition(data, itemNo);
+    last.data = data;
+    last.itemNo = itemNo;
+    last.pos = pos;
     if (!item->IsText()) return true;
     const QString text = data->GetItemText(itemNo);
     if (text.isEmpty()) return true;
-    const int pos = FBody.Mirror->ItemPosition(data, itemNo);
-    const QTextBlock block = FBody.Doc->findBlock(pos);
-    const QTextLayout* layout = block.layout();
-    if (!block.isValid() || !layout) return true;
-    const QPointF origin = docLayout->blockBoundingRect(block).topLeft();
-    const int from = pos - block.position(), to = from + int(text.size());
-    for (int l = 0; l < layout->lineCount(); ++l) {
+    if (!last.block.isValid() || pos < last.blockStart || pos >= last.blockEnd) {
+      last.block = FBody.Doc->findBlock(pos);
+      if (!last.block.isValid()) return true;
+      last.blockStart = last.block.position();
+      last.blockEnd = last.blockStart + last.block.length();
+      last.line = 0;
+      last.origin = docLayout->blockBoundingRect(last.block).topLeft();
+    }
+    const QTextLayout* layout = last.block.layout();
+    if (!layout) return true;
+    const QPointF origin = last.origin;
+    const int from = pos - last.blockStart, to = from + int(text.size());
+    // Lines before the one the last item ended on end before this item.
+    if (last.line >= layout->lineCount() || layout->lineAt(last.line).textStart() > from) last.line = 0;
+    for (int l = last.line; l < layout->lineCount(); ++l) {
       const QTextLine line = layout->lineAt(l);
+      if (line.textStart() >= to) break;
+      last.line = l;
       const int a = std::max(from, line.textStart()), b = std::min(to, line.textStart() + line.textLength());
       if (a >= b) continue;
       const double y = origin.y() + line.y();
@@ -347,22 +374,43 @@ void TRVPrint::RaiseTextPieces(QPainter& p, int pageNo, const QRectF& area) {
     }
     return true;
   };
-  // Only the items that can stand on this page: from the first item of the
-  // page before (a paragraph that starts there may end here) to the first
-  // item of the next page. A whole-document walk per page would make long
-  // documents quadratic.
+  // Only the items that can stand on this page: from the paragraphs before
+  // the page's first item (one that starts on the page before may end on this
+  // one) to the first item of the next page. A whole-document walk per page
+  // would make long documents quadratic.
   TCustomRVData& root = *FSource->RVData();
   const int pages = int(FFirstItem.size());
-  const int from = pageNo >= 2 && pageNo - 2 < pages ? FFirstItem[size_t(pageNo - 2)] : 0;
+  int from = pageNo >= 1 && pageNo - 1 < pages ? FFirstItem[size_t(pageNo - 1)] : 0;
+  for (int starts = 0; from > 0 && starts < 2;)
+    if (root.IsParaStart(--from)) ++starts;
   const int to = pageNo >= 1 && pageNo < pages ? FFirstItem[size_t(pageNo)] : root.ItemCount() - 1;
   for (int i = std::max(0, from); i <= std::min(to, root.ItemCount() - 1); ++i) {
     visit(&root, i);
     TCustomRVItemInfo* item = root.GetItem(i);
-    if (item->Kind() == TRVItemKind::Table) {
-      for (TRVTableCellData* cell : static_cast<TRVTableItemInfo*>(item)->MainCells()) {
+    if (item->Kind() != TRVItemKind::Table) continue;
+    auto* table = static_cast<TRVTableItemInfo*>(item);
+    // A table of many pages: only its rows near this page, and the cells from
+    // above that reach into them, in the order of its cells.
+    const auto* mirrored =
+        qobject_cast<const QTextTable*>(FBody.Doc->frameAt(FBody.Mirror->ItemPosition(&root, i) + 1));
+    if (!mirrored || mirrored->rows() != table->RowCount() || mirrored->columns() != table->ColCount()) {
+      for (TRVTableCellData* cell : table->MainCells())
         if (cell) cell->ForEachItem(visit);
-      }
+      continue;
     }
+    const auto [first, end] =
+        TableRowsNear(*FBody.Doc, *mirrored, (pageNo - 1) * pageHeight - 1, pageNo * pageHeight + 1);
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 0; c < table->ColCount(); ++c) {
+      int mr = 0, mc = 0;
+      if (first < table->RowCount() && table->GetCellMain(first, c, mr, mc) && mr < first && mc == c) cells.emplace_back(mr, mc);
+    }
+    std::sort(cells.begin(), cells.end());
+    for (int r = first; r < end; ++r)
+      for (int c = 0; c < table->ColCount(); ++c)
+        if (table->Cells(r, c)) cells.emplace_back(r, c);
+    for (const auto& [r, c] : cells)
+      if (TRVTableCellData* cell = table->Cells(r, c)) cell->ForEachItem(visit);
   }
 }
 

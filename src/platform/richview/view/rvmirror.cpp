@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace zeruzi::rv {
 
@@ -113,7 +115,74 @@ const QTextFrame* TopLevelFrameAt(const QTextDocument& doc, int pos) {
   return frame;
 }
 
+// The top of the first block of the cells that start in row r, none for a row
+// that cells from above cover wholly.
+std::optional<qreal> RowTop(const QTextDocument& doc, QAbstractTextDocumentLayout& layout, const QTextTable& table, int r) {
+  std::optional<qreal> y;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextTableCell cell = table.cellAt(r, c);
+    if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
+    const qreal cellTop = layout.blockBoundingRect(doc.findBlock(cell.firstPosition())).top();
+    y = y ? std::min(*y, cellTop) : cellTop;
+  }
+  return y;
+}
+
+// The first row from which every row's cells start below y. Rows follow one
+// another down the page, so it is found by halving.
+int FirstRowBelow(const QTextDocument& doc, QAbstractTextDocumentLayout& layout, const QTextTable& table, qreal y) {
+  int lo = 0, hi = table.rows();
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    std::optional<qreal> top;
+    int r = mid;
+    for (; r >= lo && !(top = RowTop(doc, layout, table, r)); --r) {}
+    if (top && *top > y) hi = r;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// The blocks of a top-level table that can meet the band, in order: the cells
+// from rows above that reach into the first row near it, then the rows near it.
+// Returns false when visit asked to stop.
+bool VisitTableNear(const QTextDocument& doc, QAbstractTextDocumentLayout& layout, const QTextTable& table, qreal top,
+                    qreal bottom, const std::function<bool(const QTextBlock&, const QRectF&)>& visit) {
+  const auto [first, end] = TableRowsNear(doc, table, top, bottom);
+  const auto visitCell = [&](const QTextTableCell& cell) {
+    const int last = cell.lastPosition();
+    for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid() && b.position() <= last; b = b.next())
+      if (!visit(b, layout.blockBoundingRect(b))) return false;
+    return true;
+  };
+  std::vector<QTextTableCell> above;
+  for (int c = 0; c < table.columns() && first < table.rows(); ++c) {
+    const QTextTableCell cell = table.cellAt(first, c);
+    if (cell.isValid() && cell.row() < first && cell.column() == c) above.push_back(cell);
+  }
+  std::sort(above.begin(), above.end(),
+            [](const QTextTableCell& a, const QTextTableCell& b) { return a.firstPosition() < b.firstPosition(); });
+  for (const QTextTableCell& cell : above)
+    if (!visitCell(cell)) return false;
+  for (int r = first; r < end; ++r)
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      if (cell.isValid() && cell.row() == r && cell.column() == c && !visitCell(cell)) return false;
+    }
+  return true;
+}
+
 }  // namespace
+
+std::pair<int, int> TableRowsNear(const QTextDocument& doc, const QTextTable& table, qreal top, qreal bottom) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  if (!layout || table.rows() == 0) return {0, 0};
+  // The row before the first that starts below top may reach into the band.
+  int first = std::max(0, FirstRowBelow(doc, *layout, table, top) - 1);
+  while (first > 0 && !RowTop(doc, *layout, table, first)) --first;
+  const int end = std::max(first + 1, FirstRowBelow(doc, *layout, table, bottom));
+  return {first, std::min(end, table.rows())};
+}
 
 void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
                       const std::function<bool(const QTextBlock&, const QRectF&)>& visit) {
@@ -160,10 +229,40 @@ void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
     if (!before.isValid()) break;
     block = before;
   }
-  for (; block.isValid(); block = block.next()) {
+  // On from there: the top-level tables are known from the root frame's list,
+  // each one's span looked up once, not for every block, and a table is passed
+  // by its rows near the band, not by all its blocks, as a table of many pages
+  // would otherwise cost its length on every page.
+  const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+  int pos = block.position();
+  qsizetype f = std::partition_point(frames.begin(), frames.end(),
+                                     [pos](const QTextFrame* frame) { return frame->lastPosition() < pos; }) -
+                frames.begin();
+  int frameFirst = 0, frameLast = -1;
+  const auto spanOf = [&] {
+    frameFirst = f < frames.size() ? frames[f]->firstPosition() : std::numeric_limits<int>::max();
+    frameLast = f < frames.size() ? frames[f]->lastPosition() : std::numeric_limits<int>::max();
+  };
+  spanOf();
+  while (block.isValid()) {
+    while (pos > frameLast) {
+      ++f;
+      spanOf();
+    }
+    const bool inFrame = pos >= frameFirst && pos <= frameLast;
+    if (inFrame) {
+      if (const auto* table = qobject_cast<const QTextTable*>(frames[f])) {
+        if (!VisitTableNear(doc, *docLayout, *table, top, bottom, visit)) return;
+        block = doc.findBlock(frameLast + 1);
+        pos = block.position();
+        continue;
+      }
+    }
     const QRectF rect = docLayout->blockBoundingRect(block);
-    if (!TopLevelFrameAt(doc, block.position()) && rect.top() > bottom) break;
+    if (!inFrame && rect.top() > bottom) break;
     if (!visit(block, rect)) break;
+    pos += block.length();
+    block = block.next();
   }
 }
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zeruzi::rv {
@@ -69,13 +70,21 @@ void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRec
 
 // Calls visit(block, rect) with its bounding rectangle for the blocks of doc,
 // in order, from the last top-level paragraph that ends above top to the
-// first one that starts below bottom; the blocks of the tables between are all
-// passed. The first is found by a hit test of the layout, so the pass costs
+// first one that starts below bottom; of the tables between, the blocks of the
+// rows near the band (TableRowsNear) and of the cells from above that reach
+// into them are passed. The first is found by halving, so the pass costs
 // what lies near the band, not the length of the document: a drawing pass of
 // every page or every screen of a long document would otherwise grow with the
 // square of its length. visit returns false to stop.
 void ForEachBlockNear(const QTextDocument& doc, qreal top, qreal bottom,
                       const std::function<bool(const QTextBlock&, const QRectF&)>& visit);
+
+// The rows of a laid-out top-level table of doc whose blocks can meet the band
+// from top to bottom: from first up to, not including, end. Cells that start
+// in rows above first may reach into the band too; they are the cells that
+// cover row first. Found by halving over the rows, so a pass over each page of
+// a table many pages long costs the rows of the page.
+std::pair<int, int> TableRowsNear(const QTextDocument& doc, const QTextTable& table, qreal top, qreal bottom);
 
 class TRVMirror {
  public:

@@ -218,3 +218,50 @@ TEST(RVMirror, ABandPassIsHandedTheBlocksNearTheBandOnly) {
     }
   }
 }
+
+// A table many pages long is passed by its rows near the band, not whole for
+// every page it spans; a cell that spans rows from above the band is handed
+// too when it reaches into it.
+TEST(RVMirror, ABandInALongTableIsHandedTheRowsNearItOnly) {
+  TRichViewEdit edit;
+  TCustomRVData& d = *edit.RVData();
+  d.AddNL(QStringLiteral("Before the table"), 0, 0);
+  constexpr int kRows = 600;
+  auto table = std::make_unique<TRVTableItemInfo>(kRows, 3);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < 3; ++c) table->Cells(r, c)->SetItemText(0, QStringLiteral("row %1 cell %2").arg(r).arg(c));
+  // The first column: cells of 40 rows each, of lines enough to reach far down
+  // their rows, so a band meets the lines of a cell started well above it.
+  for (int r = 0; r + 40 <= kRows; r += 40) {
+    ASSERT_TRUE(table->MergeCells(r, 0, 1, 40, true));
+    for (int line = 0; line < 30; ++line) table->Cells(r, 0)->AddNL(QStringLiteral("line %1").arg(line), 0, 0);
+  }
+  d.AddItem(std::move(table));
+  d.AddNL(QStringLiteral("After the table"), 0, 0);
+  edit.Format();
+  QTextDocument doc;
+  TRVMirror mirror(edit, doc);
+  mirror.Rebuild();
+  doc.setPageSize(QSizeF(400, 600));
+  const double height = doc.documentLayout()->documentSize().height();
+  ASSERT_GT(height, 20 * 600.0);
+  for (const double top : {0.0, height / 3 + 7, height / 2, height - 300}) {
+    SCOPED_TRACE(QStringLiteral("band at %1 of %2").arg(top).arg(height).toStdString());
+    const QRectF band(0, top, 400, 300);
+    std::vector<int> handed;
+    ForEachBlockNear(doc, band.top(), band.bottom(), [&](const QTextBlock& block, const QRectF& rect) {
+      EXPECT_EQ(rect, doc.documentLayout()->blockBoundingRect(block));
+      handed.push_back(block.blockNumber());
+      return true;
+    });
+    EXPECT_LT(handed.size(), 150u);
+    EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end()));
+    int meeting = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (!doc.documentLayout()->blockBoundingRect(b).intersects(band)) continue;
+      ++meeting;
+      EXPECT_TRUE(std::find(handed.begin(), handed.end(), b.blockNumber()) != handed.end()) << b.blockNumber();
+    }
+    EXPECT_GT(meeting, 0);
+  }
+}
