@@ -229,6 +229,7 @@ class TZoomPanel : public QWidget {
     hide();
   }
   QString Family;
+  QStringList Families;  // when set, the faces that draw the text
   QString Text;
 
   // Over cell, grown by 10 pixels each side, and wider when the character is.
@@ -254,6 +255,7 @@ class TZoomPanel : public QWidget {
  private:
   QFont ZoomFont(int panelHeight) const {
     QFont font(Family);
+    if (!Families.isEmpty()) font.setFamilies(Families);
     font.setPixelSize(std::max(6, panelHeight - 10));
     return font;
   }
@@ -458,6 +460,8 @@ void TfrmRVInsertSymbol::BlockChosen() {
 void TfrmRVInsertSymbol::FontChosen() {
   QFont font(cmbFont->currentText());
   font.setPointSize(12);
+  // A symbol face's characters are drawn as the page draws them: in the faces that have what they stand for.
+  if (IsSymbolFontFace(FontName())) font.setFamilies(SymbolFontDrawingFamilies(FontName()));
   FModel->Font = font;
   FModel->Face = FontName();
   // Rows tall enough for accents on capitals and for the font's descent.
@@ -479,6 +483,7 @@ void TfrmRVInsertSymbol::ShowCode() {
     Label1->setText(Msg(370).replace(QStringLiteral("%d"), QString::number(ch.unicode())) +
                     QStringLiteral(" (U+%1)").arg(ch.unicode(), 4, 16, QChar(u'0')).toUpper());
   FZoom->Family = FModel->Font.family();
+  FZoom->Families = FModel->Font.families();
   FZoom->Text = ch.isNull() ? QString() : QString(FModel->Shown(ch.unicode()));
   const QRect rect = cell.isValid() ? dg->visualRect(cell) : QRect();
   if (rect.isEmpty() || !FZoomShown) {
