@@ -11,6 +11,7 @@
 // opening the recorded project (a hang, a kill) leaves a mark beside the
 // settings file; the next start then asks before opening that project again,
 // so one bad project cannot lock the author out of the program.
+#include "mainwindow/tq_main_translation_pages.h"
 #include "mainwindow/tq_main.h"
 
 #include <QDir>
@@ -184,6 +185,8 @@ void TfrmMain::FormShow() {
       const bool translatedPopups = dm && dm->dsTrP && dm->dsTrP->Active() && !dm->dsTrP->IsEmpty();
       const int trPosition = IniReadInteger(plIni.IniFile, kPreferences, kMainTrContentSplitter, english ? 235 : 280);
       trMainSplitter->setSizes({qMax(trPosition, translatedPopups ? 260 : 235), 1000});
+      // A language loaded before the window showed still gets room for its tab captions.
+      if (TrPages) TrPages->WidenLeftPaneForTabs();
     }
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());

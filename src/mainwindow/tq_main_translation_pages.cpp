@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "app/tq_generic_text.h"
 #include "app/ui_texts.h"
 #include "mainwindow/navigation/tree_nodes.h"
 #include "mainwindow/tq_main.h"
@@ -684,9 +685,29 @@ void TTrPageViews::LoadVTrPopupsTree() {
     FillTree(*vtTrP, QStringLiteral("select * from TranslatedPopups where TrLanguage=:X order by StatusIndex, TranslatedTitle"));
     FTreesCounted = true;
     ShowTreeCounts();
+    WidenLeftPaneForTabs();
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("LoadVTrPopupsTree exception: ") + What(e));
   }
+}
+
+// The two counted tab captions stay readable: the pane left of the splitter
+// grows to hold them, and never shrinks for them.
+void TTrPageViews::WidenLeftPaneForTabs() {
+  const QFont font = pcTrContents->tabBar()->font();
+  const int iC = TQGetLabelWidth(pcTrContents->tabText(pcTrContents->indexOf(tsTrContents)), font);
+  const int iP = TQGetLabelWidth(pcTrContents->tabText(pcTrContents->indexOf(tsTrPopups)), font);
+  MainLog().LogMessage(QStringLiteral("iC=") + QString::number(iC));
+  MainLog().LogMessage(QStringLiteral("iP=") + QString::number(iP));
+  if (iC + iP <= 130) return;
+  const int needed = iC + iP + (plIni.Language == QLatin1String("English") ? 111 : 122);
+  QSplitter* splitter = FWindow.trMainSplitter;
+  if (!splitter) return;
+  QList<int> sizes = splitter->sizes();
+  if (sizes.size() < 2 || sizes[0] >= needed) return;
+  sizes[1] = std::max(0, sizes[1] - (needed - sizes[0]));
+  sizes[0] = needed;
+  splitter->setSizes(sizes);
 }
 
 void TTrPageViews::ConnectTrees() {

@@ -48,6 +48,8 @@ class TTrPageViews : public QObject {
  public:
   explicit TTrPageViews(TfrmMain& window);
   ~TTrPageViews() override;
+  // Moves the splitter right of the left pane so that both counted tab captions fit.
+  void WidenLeftPaneForTabs();
 
   // --- the left pane ---
   QTabWidget* pcTrContents = nullptr;

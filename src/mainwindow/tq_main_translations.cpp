@@ -273,6 +273,10 @@ void TfrmMain::CreateTranslationStore() {
   if (!dm) return;
   if (!TrPages) {
     TrPages = new TTrPageViews(*this);
+    // The splitter takes its place once the tab shows: the tab captions get their room then.
+    connect(pcMain, &QTabWidget::currentChanged, TrPages, [this] {
+      if (pcMain->currentWidget() == tsTranslations && TrPages) TrPages->WidenLeftPaneForTabs();
+    });
     // Undo, Cut, Copy and the formatting buttons follow the translation
     // editors as they follow the page editors.
     for (rv::TRichViewEditWidget* view : {TrPages->rvTrScrollView, TrPages->rvTrNonscrollView, TrPages->rvTrOriginalView,

@@ -225,6 +225,65 @@ TEST_F(FormatDialogsTest, FontDialogCorrectsTheSizeAndCondensedSpacing) {
   EXPECT_EQ(FontOf(0).CharSpacing, -20);
 }
 
+// The sample as drawn: a line in the text colour along the baseline across
+// the whole sample, the markers either side in grey, and the line following
+// the text when it is raised by a vertical offset.
+TEST_F(FormatDialogsTest, FontSampleDrawsTheBaselineAndGreyMarkers) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 5});
+  TrvActionFontEx font;
+  font.ControlPanel = &panel;
+  // The rows drawn all across in the text colour, and whether the markers'
+  // ink (left and right of the text) is grey rather than black.
+  const auto baselineRows = [](const QImage& img) {
+    QList<int> rows;
+    for (int y = 0; y < img.height(); ++y) {
+      int dark = 0;
+      for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 40;
+      if (dark >= img.width() * 95 / 100) rows << y;
+    }
+    return rows;
+  };
+  dialogs->ExpectForm(u"TfrmRVFont"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmRVFont&>(d);
+    form.show();
+    QCoreApplication::processEvents();
+    const QImage img = form.lblSample->grab().toImage();
+    const QList<int> rows = baselineRows(img);
+    EXPECT_EQ(rows.size(), 1) << "one baseline line across the sample";
+    if (rows.size() != 1) {
+      Click(form, "btnCancel");
+      return form.result();
+    }
+    // The first ink from the left, off the line, is the ">>>" marker: grey, never black.
+    int first = img.width();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (y != rows[0] && qGray(img.pixel(x, y)) < 200) first = std::min(first, x);
+    int ink = 0, black = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      if (y == rows[0]) continue;
+      for (int x = first; x < std::min(img.width(), first + 15); ++x) {
+        const int g = qGray(img.pixel(x, y));
+        ink += g < 200;
+        black += g < 60;
+      }
+    }
+    EXPECT_GT(ink, 10) << "the marker is drawn";
+    EXPECT_EQ(black, 0) << "the marker is grey";
+    shots::Shot(&form, "TfrmRVFont-sample");
+    form.rbUp->click();
+    form.seOffset->setText(u"50"_s);
+    form.UpdateSample();
+    const QList<int> raised = baselineRows(form.lblSample->grab().toImage());
+    EXPECT_EQ(raised.size(), 1);
+    if (raised.size() == 1) { EXPECT_LT(raised[0], rows[0]) << "the line follows the raised text"; }
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(font.Execute());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
 TEST_F(FormatDialogsTest, ParagraphDialogHangingIndentAndMixedAlignment) {
   SelectAll();
   edit.LeftMargin = 5;
@@ -1054,6 +1113,7 @@ TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
   QString font;
   dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [&font](QDialog& d) {
     auto& form = static_cast<TfrmRVInsertSymbol&>(d);
+    form.cmbCharset->setCurrentIndex(form.cmbCharset->findText(u"Unicode"_s));
     form.SelectSymbol(QChar(0x2192));
     EXPECT_EQ(form.cmbBlock->currentText(), u"Arrows"_s);
     EXPECT_TRUE(form.Label1->text().contains(u"2192"_s)) << form.Label1->text().toStdString();
@@ -1064,8 +1124,49 @@ TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
   ASSERT_TRUE(symbol.Execute());
   EXPECT_EQ(edit.RVData()->GetItemText(0).left(1), QString(QChar(0x2192)));
   // The character is in the face the dialog showed (a face standing in for
-  // the caret's font keeps the caret's font name).
-  EXPECT_EQ(QFontInfo(QFont(FontOf(0).FontName)).family(), font);
+  // the one asked for keeps the name asked for).
+  EXPECT_EQ(QFontInfo(QFont(FontOf(0).FontName)).family(), QFontInfo(QFont(font)).family());
+  EXPECT_TRUE(dialogs->AllConsumed());
+}
+
+// The insert-symbol command opens on the bullet of the Symbol face in its own
+// character set, with "Unicode" and the face's sets in the list; the second
+// use opens on the symbol the first one inserted.
+TEST_F(FormatDialogsTest, SymbolDialogOpensOnTheSymbolFaceAndThenOnTheLastSymbol) {
+  edit.SetCaretPosition({edit.RVData(), 0, 0}, {edit.RVData(), 0, 0});
+  TrvActionInsertSymbol symbol;
+  symbol.ControlPanel = &panel;
+  dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVInsertSymbol&>(d);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.cmbFont->currentText(), QFontInfo(QFont(u"Symbol"_s)).family()) << "the Symbol face or its stand-in";
+    EXPECT_TRUE(form.cmbCharset->isVisible());
+    EXPECT_EQ(form.cmbCharset->itemText(0), u"Unicode"_s);
+    EXPECT_EQ(form.cmbCharset->currentText(), u"Symbol"_s);
+    EXPECT_FALSE(form.cmbBlock->isVisible()) << "blocks are Unicode's";
+    EXPECT_EQ(form.dg->model()->rowCount(), 8) << "codes 32 to 255";
+    EXPECT_EQ(form.dg->currentIndex().row(), 5);
+    EXPECT_EQ(form.dg->currentIndex().column(), 11);
+    EXPECT_EQ(form.Label1->text(), u"Character code: 183"_s);
+    shots::Shot(&form, "symbol-dialog-symbol-set");
+    form.cmbCharset->setCurrentIndex(form.cmbCharset->findText(u"Unicode"_s));
+    EXPECT_TRUE(form.cmbBlock->isVisible());
+    form.SelectSymbol(QChar(0x2192));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  ASSERT_TRUE(symbol.Execute());
+  EXPECT_EQ(edit.RVData()->GetItemText(0).left(1), QString(QChar(0x2192)));
+  dialogs->ExpectForm(u"TfrmRVInsertSymbol"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmRVInsertSymbol&>(d);
+    EXPECT_EQ(form.cmbCharset->currentText(), u"Unicode"_s);
+    EXPECT_EQ(form.Symbol(), QChar(0x2192)) << "the symbol inserted last";
+    EXPECT_EQ(form.cmbBlock->currentText(), u"Arrows"_s);
+    Click(form, "btnCancel");
+    return form.result();
+  });
+  EXPECT_FALSE(symbol.Execute());
   EXPECT_TRUE(dialogs->AllConsumed());
 }
 
@@ -1075,6 +1176,7 @@ TEST_F(FormatDialogsTest, SymbolDialogInsertsTheChosenCharacterInItsFont) {
 // character over its cell once the grid has the focus.
 TEST_F(FormatDialogsTest, SymbolDialogShowsTheBlocksOfThePlaneWithTheZoomPanel) {
   TfrmRVInsertSymbol form;
+  form.cmbCharset->setCurrentIndex(form.cmbCharset->findText(u"Unicode"_s));
   EXPECT_EQ(form.cmbBlock->count(), 122);
   for (const char* name : {"Thaana", "Devanagari", "Hiragana", "CJK Unified Ideographs", "Hangul Syllables",
                            "High Surrogates", "Private Use Area", "Specials"})

@@ -94,11 +94,15 @@ TEST_F(FormatWindowTest, FontAndSymbolFromTheMenus) {
   EXPECT_TRUE(BodyEditor().Modified);
 
   Key(Qt::Key_End);
-  // The dialog opens on the face of the text at the caret (or the one standing
-  // in for it here), with rows tall enough for accents on capitals.
+  // The dialog opens on the Symbol face (or the one standing in for it
+  // here); the author picks the caret's face and Unicode, and the rows are
+  // tall enough for accents on capitals.
   const QString caretFont = BodyEditor().Style()->TextStyles[BodyEditor().CurTextStyleNo()].FontName;
   Run("mnuInsertSymbol", "TfrmRVInsertSymbol", [caretFont](QDialog& d) {
     auto& form = static_cast<fmt::TfrmRVInsertSymbol&>(d);
+    EXPECT_EQ(form.cmbFont->currentText(), QFontInfo(QFont(u"Symbol"_s)).family());
+    form.cmbFont->setCurrentIndex(form.cmbFont->findText(QFontInfo(QFont(caretFont)).family()));
+    form.cmbCharset->setCurrentIndex(form.cmbCharset->findText(u"Unicode"_s));
     EXPECT_EQ(form.FontName(), QFontInfo(QFont(caretFont)).family()) << caretFont.toStdString();
     form.SelectSymbol(QChar(0x00C0));
     const QFont grid = form.dg->model()->data(form.dg->currentIndex(), Qt::FontRole).value<QFont>();
@@ -136,7 +140,7 @@ TEST_F(FormatWindowTest, AnAutosizedTableFitsTheEditorItIsInsertedIn) {
   QTextDocument* shown = Body()->document();
   QRectF tableRect;
   for (QTextFrame* frame : shown->rootFrame()->childFrames())
-    if (qobject_cast<QTextTable*>(frame)) tableRect = shown->documentLayout()->frameBoundingRect(frame);
+    if (auto* t = qobject_cast<QTextTable*>(frame)) tableRect = rv::RVTableRect(*shown, t);
   ASSERT_FALSE(tableRect.isNull());
   EXPECT_GT(tableRect.width(), Body()->viewport()->width() * 0.9) << "it spreads over the editor";
   EXPECT_LE(tableRect.right(), Body()->viewport()->width()) << "and ends inside it";
@@ -605,6 +609,86 @@ TEST_F(FormatWindowTest, TableBorderAndPictureFromTheTableProperties) {
   const int at = html.lastIndexOf(u"<table"_s, html.indexOf(u"Celled"_s));
   ASSERT_GE(at, 0);
   EXPECT_TRUE(html.mid(at, 400).contains(u"background"_s)) << html.mid(at, 400).toStdString();
+}
+
+// Table Properties > Table Border > Raised, width 8, with a light colour and
+// a colour of its own: the editor draws the frame 8 pixels wide, light along
+// the top and left, the colour along the bottom and right; the cells keep
+// their own one-pixel frames, and the table stays inside the editor.
+TEST_F(FormatWindowTest, ARaisedTableBorderIsDrawnInItsTwoColours) {
+  Open();
+  TypeAndSelect(u"Framed"_s);
+  Key(Qt::Key_End);
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmInsTable&>(d);
+    form.seColumns->setText(u"2"_s);
+    form.seRows->setText(u"2"_s);
+    Click(form, "btnOk");
+  });
+  ASSERT_NE(FirstTable(), nullptr);
+  dialogs->ExpectForm(u"TfrmRVTableBrdr"_s, [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVTableBrdr&>(d);
+    form.rbType[fmt::TfrmRVTableBrdr::Raised]->click();
+    form.cmbWidth->setCurrentIndex(7);
+    form.cmbColor->setCurrentIndex(form.cmbColor->findText(u"Dark Blue"_s));
+    form.cmbLightColor->setCurrentIndex(form.cmbLightColor->findText(u"Yellow"_s));
+    Click(form, "btnOk");
+    return form.result();
+  });
+  Run("mnuTableProperties", "TfrmRVItemProp", [](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    form.btnTableBorder->click();
+    Click(form, "btnOk");
+  });
+  rv::TRVTableItemInfo* table = FirstTable();
+  ASSERT_EQ(table->BorderStyle, rv::rvtbRaisedColor);
+  ASSERT_EQ(table->BorderWidth, 8);
+  ASSERT_EQ(table->CellBorderWidth, 1);
+  QCoreApplication::processEvents();
+  Shot("raised-table-border");
+
+  QTextDocument* shown = Body()->document();
+  QRectF box;
+  for (QTextFrame* frame : shown->rootFrame()->childFrames())
+    if (auto* t = qobject_cast<QTextTable*>(frame)) {
+      const QTextTableFormat f = t->format();
+      box = rv::RVTableRect(*shown, t).adjusted(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin());
+    }
+  ASSERT_FALSE(box.isNull());
+  EXPECT_LE(box.right(), Body()->viewport()->width()) << "the table ends inside the editor";
+  EXPECT_EQ(Body()->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+
+  const QImage img = Body()->viewport()->grab().toImage();
+  const qreal dpr = img.devicePixelRatio();
+  const int dy = Body()->verticalScrollBar()->value();
+  const auto at = [&](qreal x, qreal y) { return QColor(img.pixel(int(x * dpr), int((y - dy) * dpr))); };
+  const QColor yellow(255, 255, 0), blue(0, 0, 128);
+  const qreal midX = box.center().x(), midY = box.center().y();
+  // How many pixels of colour follow each other along a line through the
+  // frame, from its first one.
+  const auto runOf = [&](QPointF from, QPointF step, const QColor& colour) {
+    int n = 0, longest = 0;
+    for (int i = 0; i < 40; ++i, from += step) {
+      n = at(from.x(), from.y()) == colour ? n + 1 : 0;
+      longest = std::max(longest, n);
+    }
+    return longest;
+  };
+  EXPECT_EQ(runOf({midX, box.top() - 4}, {0, 1}, yellow), 8) << "top edge";
+  EXPECT_EQ(runOf({box.left() - 4, midY}, {1, 0}, yellow), 8) << "left edge";
+  EXPECT_EQ(runOf({midX, box.bottom() + 4}, {0, -1}, blue), 8) << "bottom edge";
+  EXPECT_EQ(runOf({box.right() + 4, midY}, {-1, 0}, blue), 8) << "right edge";
+  // Inside the frame, along a horizontal line through the first row: the
+  // cells' frames are thin, never the table's 8 pixels.
+  const qreal rowY = box.top() + 8 + (midY - box.top() - 8) / 2;
+  int run = 0, longest = 0;
+  for (qreal x = box.left() + 8.5; x < box.right() - 8; x += 1) {
+    const QColor c = at(x, rowY);
+    run = c.lightness() < 100 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GE(longest, 1) << "the cells have frames";
+  EXPECT_LE(longest, 3) << "one pixel each, not the table's width";
 }
 
 // The window's background command on the page body: colour, picture and

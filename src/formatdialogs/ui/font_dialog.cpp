@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,6 +29,57 @@ const char* const kUnderlineKinds[] = {"Single",          "Thick",           "Do
                                        "Thick dotted",    "Dashed",          "Thick dashed",   "Long dashed",
                                        "Thick long dashed", "Dash dot",      "Thick dash dot", "Dash dot dot",
                                        "Thick dash dot dot"};
+
+// The sample line: the text being edited in its own format on the tooltip
+// colour, between grey ">>>" and "<<<" markers, with a line in the text colour
+// along the text's baseline across the whole sample, so an offset or a
+// sub- or superscript shows against where the text would stand.
+class TFontSample : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QFont MainFont;
+  QColor TextColor = Qt::black;
+  int OffsetPercent = 0;  // positive raises the text
+  int Script = 0;         // normal 0, subscript 1, superscript 2
+  QString Text;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), TColorToQColor(clWindow, Qt::white));
+    QFont peripheral(QStringLiteral("Arial"));
+    peripheral.setPointSize(10);
+    QFont main = MainFont;
+    const QFontMetrics full(main);
+    int shift = full.height() * OffsetPercent / 100;
+    if (Script != 0) {
+      // Sub- and superscripts are drawn smaller, below or above the line.
+      main.setPointSizeF(std::max(1.0, main.pointSizeF() * 2 / 3));
+      shift += Script == 2 ? full.ascent() / 2 : -full.descent();
+    }
+    const QFontMetrics fm(main), pm(peripheral);
+    const QString left = QStringLiteral(">>>   "), right = QStringLiteral("   <<<");
+    const int wl = pm.horizontalAdvance(left), wt = fm.horizontalAdvance(Text), wr = pm.horizontalAdvance(right);
+    const int ascent = std::max(pm.ascent(), fm.ascent() + std::max(0, shift));
+    const int descent = std::max(pm.descent(), fm.descent() - std::min(0, shift));
+    const int baseline = (height() - ascent - descent) / 2 + ascent;
+    int x = (width() - wl - wt - wr) / 2;
+    p.setFont(peripheral);
+    p.setPen(TColorToQColor(clBtnShadow, Qt::gray));
+    p.drawText(x, baseline, left);
+    x += wl;
+    const int textBaseline = baseline - shift;
+    p.fillRect(QRect(x, textBaseline - fm.ascent(), wt, fm.height()), TColorToQColor(clInfoBk, Qt::yellow));
+    p.setFont(main);
+    p.setPen(TextColor);
+    p.drawText(x, textBaseline, Text);
+    x += wt;
+    p.setFont(peripheral);
+    p.setPen(TColorToQColor(clBtnShadow, Qt::gray));
+    p.drawText(x, baseline, right);
+    p.fillRect(QRect(0, textBaseline, width(), 1), TextColor);
+  }
+};
 
 }  // namespace
 
@@ -139,13 +191,9 @@ TfrmRVFont::TfrmRVFont(QWidget* parent) : TfrmRVBase(parent) {
   pc->addTab(layoutTab, Msg(313));
 
   auto* sample = new QGroupBox(RVGroupCaption(327));
-  lblSample = Named<QLabel>(sample, "lblSample");
-  lblSample->setAlignment(Qt::AlignCenter);
+  lblSample = new TFontSample(sample);
+  lblSample->setObjectName(QStringLiteral("lblSample"));
   lblSample->setMinimumHeight(60);
-  lblSample->setAutoFillBackground(true);
-  QPalette tip = lblSample->palette();
-  tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
-  lblSample->setPalette(tip);
   auto* sampleLayout = new QVBoxLayout(sample);
   sampleLayout->addWidget(lblSample);
 
@@ -345,14 +393,20 @@ void TfrmRVFont::UpdateSample() {
   if (const std::optional<int> s = seSpacing->IntValue())
     font.setLetterSpacing(QFont::AbsoluteSpacing, rbCondensed->isChecked() ? -*s : *s);
   if (const std::optional<int> s = seScale->IntValue()) font.setStretch(std::clamp(*s, 1, 4000));
-  lblSample->setFont(font);
-  QPalette p = lblSample->palette();
-  p.setColor(QPalette::WindowText, TColorToQColor(cmbColor->Color().value_or(clWindowText), Qt::black));
-  lblSample->setPalette(p);
+  auto* sample = static_cast<TFontSample*>(lblSample);
+  sample->MainFont = font;
+  sample->TextColor = TColorToQColor(cmbColor->Color().value_or(clWindowText), Qt::black);
+  if (const std::optional<int> o = seOffset->IntValue()) sample->OffsetPercent = rbDown->isChecked() ? -*o : *o;
+  else sample->OffsetPercent = 0;
+  if (rbNormal->isChecked()) sample->Script = 0;
+  else if (rbSub->isChecked()) sample->Script = 1;
+  else if (rbSuper->isChecked()) sample->Script = 2;
   QString text = FSampleText;
   if (text.isEmpty()) text = name;
   if (text.isEmpty()) text = Msg(328);
+  sample->Text = text;
   lblSample->setText(QStringLiteral(">>>   ") + text + QStringLiteral("   <<<"));
+  lblSample->update();
 }
 
 }  // namespace zeruzi::fmt

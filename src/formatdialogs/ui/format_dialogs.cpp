@@ -221,12 +221,13 @@ bool TFormatDialogs::RowCountDialog(int& count) {
   return true;
 }
 
-bool TFormatDialogs::SymbolDialog(QString& fontName, QChar& symbol) {
+bool TFormatDialogs::SymbolDialog(QString& fontName, int& charset, QChar& symbol) {
   TfrmRVInsertSymbol dialog(FOwner);
-  dialog.SetFontName(fontName.isEmpty() ? FSymbolFont : fontName);
-  if (!symbol.isNull()) dialog.SelectSymbol(symbol);
+  dialog.SetUp(true, true, true);
+  dialog.Preselect(symbol.unicode(), fontName, charset);
   if (ExecModal(dialog, dialog.objectName()) != mrOk || dialog.Symbol().isNull()) return false;
-  fontName = FSymbolFont = dialog.FontName();
+  fontName = dialog.FontName();
+  charset = dialog.Charset();
   symbol = dialog.Symbol();
   return true;
 }

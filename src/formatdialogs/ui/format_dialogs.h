@@ -41,7 +41,7 @@ class TFormatDialogs : public rv::TRVActionDialogs {
   // The table at the caret; its changes are one undoable change of the table.
   bool TablePropertiesDialog(rv::TCustomRichViewEdit& edit) override;
   bool ItemPropertiesDialog(rv::TCustomRichViewEdit& edit) override;
-  bool SymbolDialog(QString& fontName, QChar& symbol) override;
+  bool SymbolDialog(QString& fontName, int& charset, QChar& symbol) override;
   // The editor's colour, picture and margins; applied as one undoable change.
   bool BackgroundDialog(rv::TCustomRichViewEdit& edit) override;
   // printComponent is the panel's TRVPrint.
@@ -54,7 +54,6 @@ class TFormatDialogs : public rv::TRVActionDialogs {
 
  private:
   QPointer<QWidget> FOwner;
-  QString FSymbolFont;  // the font the symbol dialog opened on last
   // The gallery's lists for the run, made from the templates at first use.
   QVector<rv::TRVListInfo> FBulleted, FNumbered;
 };

@@ -417,14 +417,19 @@ void TfrmRVParaList::EditBullet() {
   dialog.setWindowTitle(Msg(489));
   dialog.HelpContext = 90501;
   dialog.btnOk->setText(Msg(208));
-  dialog.SetFontName(e.Font);
-  if (!e.Char.isNull()) dialog.SelectSymbol(e.Char);
+  dialog.SetUp(true, true, true);
+  dialog.Preselect(e.Char.unicode(), e.Font, e.Unicode || e.Charset == 1 || e.Char.unicode() >= 0x100 ? 1 : e.Charset);
   if (ExecModal(dialog, dialog.objectName()) != mrOk || dialog.Symbol().isNull()) return;
-  // Every character the symbol dialog gives is Unicode.
   e.Font = dialog.FontName();
   e.Char = dialog.Symbol();
-  e.Unicode = e.Char.unicode() >= 0x100;
-  e.Charset = e.Unicode ? 1 : 0;
+  // A character of a Unicode block below 256 is kept as an 8-bit Western one.
+  if (dialog.Charset() == 1) {
+    e.Unicode = e.Char.unicode() >= 0x100;
+    e.Charset = e.Unicode ? 1 : 0;
+  } else {
+    e.Unicode = false;
+    e.Charset = dialog.Charset();
+  }
   level->Font.Name = e.Font;
   level->Font.Charset = e.Charset;
   SetBulletMarker(*level, e.Char, e.Unicode);

@@ -19,7 +19,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "formatdialogs/format_rules.h"
 #include "formatdialogs/ui/rv_widgets.h"
+#include "platform/richview/rvtypes.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/symbol_fonts.h"
 
 namespace zeruzi::fmt {
 
@@ -162,12 +166,26 @@ const TUniBlock kBlocks[] = {
 
 }  // namespace
 
-// The characters of one block, 28 to a row.
+// The characters of one block, 28 to a row; in a character set other than
+// Unicode the 224 characters from 32 to 255 of that set.
 class TSymbolModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
   char16_t First = 0x20, Last = 0xFFFF;
   QFont Font;
+  int Charset = 1;  // 1: Unicode
+  QString Face;     // the face's own name, a symbol face's too where another stands in for it
+
+  // What the cell of code shows: the character itself in Unicode, else the
+  // character the byte stands for in the set (a symbol face's picture).
+  QChar Shown(int code) const {
+    if (Charset == 1) return QChar(char16_t(code));
+    if (IsSymbolFontFace(Face)) return SymbolCharToUnicode(Face, uint8_t(code));
+    if (Charset == 2) return SymbolCharToUnicode(QStringLiteral("Symbol"), uint8_t(code));
+    const char byte = char(code);
+    const QString text = CodePageToWide(QByteArrayView(&byte, 1), rv::CharsetToCodePage(Charset, 1252));
+    return text.isEmpty() ? QChar() : text.at(0);
+  }
 
   void SetRange(char16_t first, char16_t last) {
     beginResetModel();
@@ -188,7 +206,7 @@ class TSymbolModel : public QAbstractTableModel {
     const int code = Code(index);
     if (code < 0) return {};
     if (role == Qt::DisplayRole) {
-      const QChar ch{char16_t(code)};
+      const QChar ch = Shown(code);
       return ch.isSurrogate() || !ch.isPrint() ? QVariant() : QVariant(QString(ch));
     }
     if (role == Qt::FontRole) return Font;
@@ -211,6 +229,7 @@ class TZoomPanel : public QWidget {
     hide();
   }
   QString Family;
+  QStringList Families;  // when set, the faces that draw the text
   QString Text;
 
   // Over cell, grown by 10 pixels each side, and wider when the character is.
@@ -236,6 +255,7 @@ class TZoomPanel : public QWidget {
  private:
   QFont ZoomFont(int panelHeight) const {
     QFont font(Family);
+    if (!Families.isEmpty()) font.setFamilies(Families);
     font.setPixelSize(std::max(6, panelHeight - 10));
     return font;
   }
@@ -249,6 +269,7 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   setMinimumSize(630, 300);
   cmbFont = Named<QComboBox>(this, "cmbFont");
   cmbFont->addItems(QFontDatabase::families());
+  cmbCharset = Named<QComboBox>(this, "cmbCharset");
   cmbBlock = Named<QComboBox>(this, "cmbBlock");
   for (const TUniBlock& b : kBlocks) cmbBlock->addItem(QString::fromLatin1(b.Name));
   FModel = new TSymbolModel(this);
@@ -272,8 +293,12 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   auto* top = new QGridLayout;
   top->addWidget(BuddyLabel(Msg(365), cmbFont), 0, 0);
   top->addWidget(cmbFont, 0, 1);
-  top->addWidget(BuddyLabel(Msg(368), cmbBlock), 0, 2);
-  top->addWidget(cmbBlock, 0, 3);
+  lblCharset = BuddyLabel(Msg(366), cmbCharset);
+  top->addWidget(lblCharset, 0, 2);
+  top->addWidget(cmbCharset, 0, 3);
+  lblBlock = BuddyLabel(Msg(368), cmbBlock);
+  top->addWidget(lblBlock, 1, 2);
+  top->addWidget(cmbBlock, 1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(dg, 1);
@@ -281,6 +306,7 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   layout->addWidget(Buttons());
 
   connect(cmbFont, &QComboBox::currentIndexChanged, this, [this] { FontChosen(); });
+  connect(cmbCharset, &QComboBox::currentIndexChanged, this, [this] { ApplyCharset(); });
   connect(cmbBlock, &QComboBox::currentIndexChanged, this, [this] { BlockChosen(); });
   connect(dg->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowCode(); });
   connect(dg, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -288,23 +314,111 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : TfrmRVBase(parent, 211
   });
   cmbBlock->setCurrentIndex(1);
   FontChosen();
+  // It opens on the bullet of the Symbol face until a caller chooses otherwise.
+  Preselect(183, QStringLiteral("Symbol"), 2);
   resize(kColumns * 32 + 60, 420);
   dg->setFocus();
+}
+
+void TfrmRVInsertSymbol::SetUp(bool unicode, bool otherCharsets, bool blocks) {
+  FUnicode = unicode;
+  FOtherCharsets = otherCharsets;
+  FBlocks = blocks;
+  FillCharsets();
+  if (!otherCharsets) cmbCharset->setCurrentIndex(cmbCharset->findData(1));
+  cmbCharset->setVisible(otherCharsets);
+  lblCharset->setVisible(otherCharsets);
+  ApplyCharset();
+}
+
+void TfrmRVInsertSymbol::Preselect(int code, const QString& fontName, int charset) {
+  int index = cmbFont->findText(fontName, Qt::MatchFixedString);
+  // A face this machine lacks shows as the face that stands in for it, else as the first of the list.
+  if (index < 0 && !fontName.isEmpty())
+    index = cmbFont->findText(QFontInfo(QFont(fontName)).family(), Qt::MatchFixedString);
+  if (index < 0) index = 0;
+  FFaceAsked = fontName;
+  if (cmbFont->currentIndex() != index) cmbFont->setCurrentIndex(index);
+  else FontChosen();
+  const int entry = cmbCharset->findData(charset);
+  if (entry >= 0) cmbCharset->setCurrentIndex(entry);
+  ApplyCharset();
+  if (code == 0) code = FModel->First;
+  if (FModel->Charset == 1) {
+    SelectSymbol(QChar(char16_t(code)));
+    return;
+  }
+  const int offset = code - FModel->First;
+  if (offset >= 0 && code <= FModel->Last) dg->setCurrentIndex(FModel->index(offset / kColumns, offset % kColumns));
+  ShowCode();
+}
+
+int TfrmRVInsertSymbol::Code() const {
+  const QModelIndex cell = dg->currentIndex();
+  return cell.isValid() ? FModel->First + cell.row() * kColumns + cell.column() : 0;
+}
+
+int TfrmRVInsertSymbol::Charset() const { return FModel->Charset; }
+
+void TfrmRVInsertSymbol::FillCharsets() {
+  const int chosen = cmbCharset->currentIndex() >= 0 ? cmbCharset->currentData().toInt() : FModel->Charset;
+  const QSignalBlocker block(cmbCharset);
+  cmbCharset->clear();
+  if (FUnicode) cmbCharset->addItem(Msg(367), 1);
+  if (FOtherCharsets) {
+    const QString face = cmbFont->currentText();
+    for (const TScriptEntry& e : FontScripts(face))
+      if (e.Charset != 1) cmbCharset->addItem(e.Name, e.Charset);
+    // A symbol face has its own set even where the face standing in for it does not say so.
+    if (IsSymbolFontFace(FontName()) && cmbCharset->findData(2) < 0)
+      cmbCharset->addItem(QStringLiteral("Symbol"), 2);
+  }
+  int index = cmbCharset->findData(chosen);
+  if (index < 0) index = 0;
+  cmbCharset->setCurrentIndex(index);
+}
+
+void TfrmRVInsertSymbol::ApplyCharset() {
+  const int charset = cmbCharset->currentIndex() >= 0 ? cmbCharset->currentData().toInt() : 1;
+  FModel->Charset = charset;
+  const bool unicode = charset == 1;
+  if (unicode) {
+    const TUniBlock& b = kBlocks[std::max(0, cmbBlock->currentIndex())];
+    FModel->SetRange(b.First, b.Last);
+  } else {
+    FModel->SetRange(32, 255);
+  }
+  cmbBlock->setVisible(unicode && FBlocks);
+  lblBlock->setVisible(unicode && FBlocks);
+  if (!dg->currentIndex().isValid()) dg->setCurrentIndex(FModel->index(0, 0));
+  ShowCode();
 }
 
 void TfrmRVInsertSymbol::SetFontName(const QString& name) {
   int index = cmbFont->findText(name, Qt::MatchFixedString);
   // A face this machine lacks shows as the face that stands in for it.
   if (index < 0 && !name.isEmpty()) index = cmbFont->findText(QFontInfo(QFont(name)).family(), Qt::MatchFixedString);
-  if (index >= 0) cmbFont->setCurrentIndex(index);
+  if (index >= 0) {
+    FFaceAsked = name;
+    if (cmbFont->currentIndex() != index) cmbFont->setCurrentIndex(index);
+    else FontChosen();
+  }
 }
 
-QString TfrmRVInsertSymbol::FontName() const { return cmbFont->currentText(); }
+QString TfrmRVInsertSymbol::FontName() const {
+  // The face asked for stays the text's face while the list shows the one standing in for it.
+  if (!FFaceAsked.isEmpty() &&
+      QFontInfo(QFont(FFaceAsked)).family().compare(cmbFont->currentText(), Qt::CaseInsensitive) == 0)
+    return FFaceAsked;
+  return cmbFont->currentText();
+}
 
 QChar TfrmRVInsertSymbol::Symbol() const {
   const int code = FModel->Code(dg->currentIndex());
   // Half of a surrogate pair is no character of its own.
-  return code < 0 || QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
+  if (code < 0 || QChar::isSurrogate(char32_t(code))) return QChar();
+  if (FModel->Charset != 1 && FModel->Shown(code).isNull()) return QChar();
+  return QChar(char16_t(code));
 }
 
 bool TfrmRVInsertSymbol::eventFilter(QObject* watched, QEvent* event) {
@@ -320,6 +434,12 @@ bool TfrmRVInsertSymbol::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmRVInsertSymbol::SelectSymbol(QChar ch) {
   const char16_t code = ch.unicode();
+  if (FModel->Charset != 1) {
+    if (code < FModel->First || code > FModel->Last) return;
+    const int offset = code - FModel->First;
+    dg->setCurrentIndex(FModel->index(offset / kColumns, offset % kColumns));
+    return;
+  }
   const TUniBlock& shown = kBlocks[std::max(0, cmbBlock->currentIndex())];
   if (code < shown.First || code > shown.Last)
     for (int i = 1; i < int(std::size(kBlocks)); ++i)
@@ -330,6 +450,7 @@ void TfrmRVInsertSymbol::SelectSymbol(QChar ch) {
 }
 
 void TfrmRVInsertSymbol::BlockChosen() {
+  if (FModel->Charset != 1) return;
   const TUniBlock& b = kBlocks[std::max(0, cmbBlock->currentIndex())];
   FModel->SetRange(b.First, b.Last);
   dg->setCurrentIndex(FModel->index(0, 0));
@@ -339,11 +460,15 @@ void TfrmRVInsertSymbol::BlockChosen() {
 void TfrmRVInsertSymbol::FontChosen() {
   QFont font(cmbFont->currentText());
   font.setPointSize(12);
+  // A symbol face's characters are drawn as the page draws them: in the faces that have what they stand for.
+  if (IsSymbolFontFace(FontName())) font.setFamilies(SymbolFontDrawingFamilies(FontName()));
   FModel->Font = font;
+  FModel->Face = FontName();
   // Rows tall enough for accents on capitals and for the font's descent.
   const QFontMetrics metrics(font);
   dg->verticalHeader()->setDefaultSectionSize(std::max(20, metrics.height() + metrics.leading() + 10));
-  FModel->SetRange(FModel->First, FModel->Last);
+  FillCharsets();
+  ApplyCharset();
   dg->setCurrentIndex(FModel->index(0, 0));
   ShowCode();
 }
@@ -352,11 +477,14 @@ void TfrmRVInsertSymbol::ShowCode() {
   const QModelIndex cell = dg->currentIndex();
   const QChar ch = Symbol();
   if (btnOk) btnOk->setEnabled(!ch.isNull());
-  Label1->setText(ch.isNull() ? Msg(371)
-                              : Msg(370).replace(QStringLiteral("%d"), QString::number(ch.unicode())) +
-                                    QStringLiteral(" (U+%1)").arg(ch.unicode(), 4, 16, QChar(u'0')).toUpper());
+  if (ch.isNull()) Label1->setText(Msg(371));
+  else if (FModel->Charset != 1) Label1->setText(Msg(369).replace(QStringLiteral("%d"), QString::number(ch.unicode())));
+  else
+    Label1->setText(Msg(370).replace(QStringLiteral("%d"), QString::number(ch.unicode())) +
+                    QStringLiteral(" (U+%1)").arg(ch.unicode(), 4, 16, QChar(u'0')).toUpper());
   FZoom->Family = FModel->Font.family();
-  FZoom->Text = ch.isNull() ? QString() : QString(ch);
+  FZoom->Families = FModel->Font.families();
+  FZoom->Text = ch.isNull() ? QString() : QString(FModel->Shown(ch.unicode()));
   const QRect rect = cell.isValid() ? dg->visualRect(cell) : QRect();
   if (rect.isEmpty() || !FZoomShown) {
     FZoom->hide();

@@ -29,9 +29,21 @@ class TfrmRVInsertSymbol : public TfrmRVBase {
   QChar Symbol() const;
   // Selects the cell of ch, showing the block that holds it.
   void SelectSymbol(QChar ch);
+  // Which sets the character-set list offers ("Unicode", the font's own) and
+  // whether Unicode shows its blocks.
+  void SetUp(bool unicode, bool otherCharsets, bool blocks);
+  // The font (the first of the list when it is not installed), its set when
+  // the list has it, and the cell of code (0: the first of the grid).
+  void Preselect(int code, const QString& fontName, int charset);
+  // The chosen code: a Unicode character, or a byte of the chosen set.
+  int Code() const;
+  // 1 for Unicode, else the chosen character set.
+  int Charset() const;
 
   QComboBox* cmbFont = nullptr;
+  QComboBox* cmbCharset = nullptr;
   QComboBox* cmbBlock = nullptr;
+  QLabel *lblCharset = nullptr, *lblBlock = nullptr;
   QTableView* dg = nullptr;
   QLabel* Label1 = nullptr;
 
@@ -41,7 +53,11 @@ class TfrmRVInsertSymbol : public TfrmRVBase {
  private:
   void BlockChosen();
   void FontChosen();
+  void FillCharsets();
+  void ApplyCharset();
   void ShowCode();
+  bool FUnicode = true, FOtherCharsets = true, FBlocks = true;
+  QString FFaceAsked;  // the face a caller asked for, which the list may show substituted
   TSymbolModel* FModel = nullptr;
   TZoomPanel* FZoom = nullptr;
   bool FZoomShown = false;

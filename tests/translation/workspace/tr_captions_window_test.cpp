@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTabBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "common/demo_window_test.h"
 #include "common/dialog_captions.h"
 #include "main/settings_wiring.h"
+#include "mainwindow/tq_main_translation_pages.h"
 #include "platform/ui/modal.h"
 #include "store/tq_dm.h"
 
@@ -259,5 +262,36 @@ TEST_F(TrCaptionsWindow, ChoosingAnotherLanguageInTheSettingsRelabelsTheTab) {
   }
 }
 
+// The left pane of the Translations tab is wide enough for its two counted
+// tab captions once a language is loaded, in English and in a language whose
+// captions are longer.
+TEST_F(TrCaptionsWindow, TheLeftPaneWidensToHoldBothTabCaptions) {
+  for (const QString& language : {u"English"_s, u"Hungarian"_s}) {
+    SCOPED_TRACE(language.toStdString());
+    OpenIn(language);
+    // A window wide enough for the editors beside a wider pane; the author
+    // comes back to the Translations tab.
+    window->pcMain->setCurrentIndex(0);
+    window->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    window->pcMain->setCurrentWidget(window->tsTranslations);
+    QCoreApplication::processEvents();
+    TTrPageViews& pages = *window->TrPages;
+    QTabBar* bar = pages.pcTrContents->tabBar();
+    const QFontMetrics fm(bar->font());
+    const int captions = fm.horizontalAdvance(pages.pcTrContents->tabText(pages.pcTrContents->indexOf(pages.tsTrContents))) +
+                         fm.horizontalAdvance(pages.pcTrContents->tabText(pages.pcTrContents->indexOf(pages.tsTrPopups)));
+    ASSERT_GT(captions, 130) << "captions this long ask for a wider pane";
+    const int needed = captions + (language == u"English"_s ? 111 : 122);
+    EXPECT_GE(window->trMainSplitter->sizes().value(0), needed);
+    // Both tabs are drawn whole inside the pane.
+    const int last = bar->count() - 1;
+    EXPECT_LE(bar->tabRect(last).right(), pages.pcTrContents->width());
+    Shot(window->tsTranslations, language == u"English"_s ? "left_pane_english" : "left_pane_hungarian");
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace zeruzi::test
+

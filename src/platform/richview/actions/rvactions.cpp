@@ -7,6 +7,8 @@
 
 #include "platform/richview/actions/rvtableactions.h"
 #include "platform/richview/rvtable.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/symbol_fonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,7 +103,7 @@ bool TRVActionDialogs::RowCountDialog(int&) { return false; }
 bool TRVActionDialogs::PasteSpecialDialog(const QVector<int>&, int&) { return false; }
 bool TRVActionDialogs::TablePropertiesDialog(TCustomRichViewEdit&) { return false; }
 bool TRVActionDialogs::ItemPropertiesDialog(TCustomRichViewEdit&) { return false; }
-bool TRVActionDialogs::SymbolDialog(QString&, QChar&) { return false; }
+bool TRVActionDialogs::SymbolDialog(QString&, int&, QChar&) { return false; }
 bool TRVActionDialogs::BackgroundDialog(TCustomRichViewEdit&) { return false; }
 int TRVActionDialogs::PreviewPageCount(TCustomRichViewEdit&, QObject*) { return 0; }
 bool TRVActionDialogs::PreviewDialog(TCustomRichViewEdit&, QObject*, bool) { return false; }
@@ -601,25 +603,43 @@ bool TrvActionInsertHyperlink::ExecuteTarget(TCustomRichViewEdit* edit) {
 }
 
 bool TrvActionInsertSymbol::ExecuteTarget(TCustomRichViewEdit* edit) {
-  // The dialog opens on the font of the text at the caret, else of the default text style.
-  const TRVStyle& table = *edit->Style();
-  const int styleNo = edit->CurTextStyleNo();
-  QString fontName = styleNo >= 0 && styleNo < table.TextStyles.size() ? table.TextStyles[styleNo].FontName
-                     : table.TextStyles.isEmpty()                     ? QString()
-                                                                      : table.TextStyles[0].FontName;
-  const QString caretFont = fontName;
-  QChar symbol;
-  if (!Dialogs() || !Dialogs()->SymbolDialog(fontName, symbol) || symbol.isNull()) return false;
+  // The dialog opens on the command's font and, once a symbol was inserted, on that symbol.
+  QString fontName = FontName;
+  int charset = Charset;
+  QChar symbol = LastSymbol.isNull() ? QChar(char16_t(183)) : LastSymbol;
+  if (!Dialogs() || !Dialogs()->SymbolDialog(fontName, charset, symbol) || symbol.isNull()) return false;
   if (edit->ReadOnly) return false;
+  const int current = edit->CurTextStyleNo();
+  const TRVStyle& table = *edit->Style();
+  const TFontInfo caretFont = current >= 0 && current < table.TextStyles.size() ? table.TextStyles[current] : TFontInfo();
+  TRVTextAttributes attrs;
+  attrs.ValidProperties = 0;
   // The face that stands in for the caret's font on this machine is the caret's font.
-  const bool sameFace = QFontInfo(QFont(fontName)).family() == QFontInfo(QFont(caretFont)).family();
-  if (!fontName.isEmpty() && !sameFace) {
-    TRVTextAttributes attrs;
-    attrs.ValidProperties = rvfiFontName;
+  if (!fontName.isEmpty() && QFontInfo(QFont(fontName)).family() != QFontInfo(QFont(caretFont.FontName)).family()) {
+    attrs.ValidProperties |= rvfiFontName;
     attrs.Font.FontName = fontName;
-    edit->SetCurTextStyleNo(ConvertTextStyle(*edit->Style(), edit->CurTextStyleNo(), attrs));
   }
-  return edit->InsertText(QString(symbol));
+  if (charset != 1 && caretFont.Charset != charset) {
+    attrs.ValidProperties |= rvfiCharset;
+    attrs.Font.Charset = charset;
+  }
+  const int styleNo = attrs.ValidProperties ? ConvertTextStyle(*edit->Style(), current, attrs) : current;
+  // A byte of an 8-bit set other than a symbol face's is the character it stands for there.
+  QString text(symbol);
+  if (charset != 1 && charset != SYMBOL_CHARSET && !IsSymbolFontFace(fontName)) {
+    const char byte = char(symbol.unicode());
+    text = CodePageToWide(QByteArrayView(&byte, 1), CharsetToCodePage(charset, 1252));
+  }
+  edit->SetCurTextStyleNo(styleNo);
+  const bool ok = edit->InsertText(text);
+  // Typing goes on in the text's own style.
+  edit->SetCurTextStyleNo(current);
+  if (ok) {
+    FontName = fontName;
+    Charset = charset;
+    LastSymbol = symbol;
+  }
+  return ok;
 }
 
 QVector<int> PasteSpecialFormats(const QMimeData* mime) {

@@ -78,7 +78,9 @@ class TRVActionDialogs {
   virtual bool PasteSpecialDialog(const QVector<int>& formats, int& format);
   virtual bool TablePropertiesDialog(TCustomRichViewEdit& edit);
   virtual bool ItemPropertiesDialog(TCustomRichViewEdit& edit);
-  virtual bool SymbolDialog(QString& fontName, QChar& symbol);
+  // In: the font, character set (1 Unicode) and character to open on (a null
+  // character: the first of the grid). Out: the chosen ones.
+  virtual bool SymbolDialog(QString& fontName, int& charset, QChar& symbol);
   virtual bool BackgroundDialog(TCustomRichViewEdit& edit);
   // Pages the document formats into; 0 makes the preview beep instead.
   virtual int PreviewPageCount(TCustomRichViewEdit& edit, QObject* printComponent);
@@ -362,6 +364,10 @@ class TrvActionInsertSymbol : public TrvAction {
  public:
   using TrvAction::TrvAction;
   bool ExecuteTarget(TCustomRichViewEdit* edit) override;
+  // The dialog opens on these; from the second use on, on the symbol inserted last.
+  QString FontName = QStringLiteral("Symbol");
+  int Charset = 2;
+  QChar LastSymbol;
 };
 
 // The paste-special codes of the formats mime holds, in this order: 1 the

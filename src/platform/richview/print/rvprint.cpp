@@ -455,6 +455,7 @@ void TRVPrint::DrawPage(int pageNo, QPainter& p, const QRectF& target, bool prev
   p.setClipRect(ctx.clip, Qt::IntersectClip);
   FBody.Doc->documentLayout()->draw(&p, ctx);
   PaintTextBackgrounds(p, *FBody.Doc, ctx.clip);
+  PaintTableBorders(p, *FBody.Doc, ctx.clip);
   p.restore();
   RaiseTextPieces(p, pageNo, area);
   p.restore();

@@ -8,6 +8,7 @@
 // carry RvPhantom and map to the table's edges.
 #include "platform/richview/view/rvmirror.h"
 
+#include <cmath>
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -89,6 +90,19 @@ QList<QTextLength> CellWidthConstraints(const TRVTableItemInfo& table) {
     else if (percent > 0) cols.push_back(QTextLength(QTextLength::PercentageLength, std::min(percent, 100)));
     else cols.push_back(QTextLength(QTextLength::VariableLength, 0));
   }
+  // Cells' widths that no longer fit the room the table has (a wider border
+  // than when they were set, a narrower editor) shrink in proportion, so an
+  // autosized table stays inside the editor.
+  const int n = int(cols.size());
+  const qreal spacing = (table.CellHSpacing + table.CellVSpacing) / 2.0;
+  const qreal room = table.FormattedWidth - 2.0 * (table.BorderWidth + table.BorderHSpacing) - (n + 1) * spacing -
+                     n * 2.0 * (table.CellBorderWidth + table.CellVPadding);
+  qreal fixed = 0;
+  for (const QTextLength& c : cols)
+    if (c.type() == QTextLength::FixedLength) fixed += c.rawValue();
+  if (table.FormattedWidth > 0 && room > 0 && fixed > room)
+    for (QTextLength& c : cols)
+      if (c.type() == QTextLength::FixedLength) c = QTextLength(QTextLength::FixedLength, std::floor(c.rawValue() * room / fixed));
   return cols;
 }
 
@@ -331,6 +345,78 @@ void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& c
 void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area) {
   ForEachTextBand(doc, area, [&](const QRectF& band, const QColor& color, const QTextLayout&, const QPointF&,
                                  const QTextBlock&) { p.fillRect(band.intersected(area), color); });
+}
+
+namespace {
+
+QRectF TableRect(QAbstractTextDocumentLayout& layout, QTextTable* table) {
+  const QTextTableFormat f = table->format();
+  const QRectF r = layout.frameBoundingRect(table);
+  const qreal dx = f.leftMargin() + f.border() + f.cellSpacing(), dy = f.topMargin() + f.border() + f.cellSpacing();
+  return r.translated(-dx, -dy);
+}
+
+void PaintFrameBorders(QPainter& p, QAbstractTextDocumentLayout& layout, QTextFrame& frame, const QRectF& clip) {
+  for (QTextFrame* child : frame.childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(child)) {
+      const QTextTableFormat f = table->format();
+      const int width = f.intProperty(RvTableBorderWidth);
+      const QRectF box = TableRect(layout, table);
+      if (width > 0 && box.intersects(clip)) {
+        const QColor first = f.colorProperty(RvTableBorderFirst), second = f.colorProperty(RvTableBorderSecond);
+        const QRect outer = box.adjusted(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin())
+                                .toAlignedRect();
+        for (int k = 0; k < width; ++k) {
+          const QRect r = outer.adjusted(k, k, -k - 1, -k - 1);
+          if (r.width() < 0 || r.height() < 0) break;
+          p.fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), first);
+          p.fillRect(QRect(r.left(), r.top(), 1, r.height() + 1), first);
+          p.fillRect(QRect(r.left() + 1, r.bottom(), r.width(), 1), second);
+          p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height()), second);
+        }
+      }
+    }
+    PaintFrameBorders(p, layout, *child, clip);
+  }
+}
+
+}  // namespace
+
+QRectF RVTableRect(const QTextDocument& doc, QTextTable* table) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  return layout && table ? TableRect(*layout, table) : QRectF();
+}
+
+bool RVFitTablesToWidth(QTextDocument& doc, qreal width) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  if (!layout || !doc.rootFrame()) return false;
+  bool changed = false;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    QTextTableFormat f = table->format();
+    if (f.width().type() != QTextLength::VariableLength) continue;
+    const qreal excess = TableRect(*layout, table).right() - width;
+    if (excess <= 0.5) continue;
+    QList<QTextLength> cols = f.columnWidthConstraints();
+    qreal fixed = 0;
+    for (const QTextLength& c : cols)
+      if (c.type() == QTextLength::FixedLength) fixed += c.rawValue();
+    if (fixed <= excess) continue;
+    const qreal scale = (fixed - excess) / fixed;
+    for (QTextLength& c : cols)
+      if (c.type() == QTextLength::FixedLength) c = QTextLength(QTextLength::FixedLength, std::floor(c.rawValue() * scale));
+    f.setColumnWidthConstraints(cols);
+    table->setFormat(f);
+    changed = true;
+  }
+  return changed;
+}
+
+void PaintTableBorders(QPainter& p, const QTextDocument& doc, const QRectF& clip) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  if (!layout || !doc.rootFrame()) return;
+  PaintFrameBorders(p, *layout, *doc.rootFrame(), clip);
 }
 
 TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(&doc) {
@@ -704,14 +790,19 @@ void TRVMirror::FillParagraph(QTextCursor& cursor, TCustomRVData& data, TPara& p
 
 QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table) {
   QTextTableFormat tf;
-  tf.setBorder(std::max(table.BorderWidth, table.CellBorderWidth));
-  // Raised and lowered borders are Qt's outset and inset edges.
-  switch (table.BorderStyle) {
-    case rvtbRaised: case rvtbRaisedColor: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Outset); break;
-    case rvtbLowered: case rvtbLoweredColor: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Inset); break;
-    default: tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+  // The frame's room is left empty here and drawn by PaintTableBorders.
+  tf.setBorder(table.BorderWidth);
+  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  tf.setBorderBrush(Qt::transparent);
+  {
+    const QColor dark = ToQColor(table.BorderColor, Qt::black);
+    const QColor light = ToQColor(table.BorderLightColor, Qt::white);
+    const TRVTableBorderStyle bs = table.BorderStyle;
+    const bool raised = bs == rvtbRaised || bs == rvtbRaisedColor, lowered = bs == rvtbLowered || bs == rvtbLoweredColor;
+    tf.setProperty(RvTableBorderWidth, table.BorderWidth);
+    tf.setProperty(RvTableBorderFirst, raised ? light : dark);
+    tf.setProperty(RvTableBorderSecond, lowered ? light : dark);
   }
-  tf.setBorderBrush(ToQColor(table.BorderColor, Qt::black));
   tf.setCellSpacing((table.CellHSpacing + table.CellVSpacing) / 2.0);
   tf.setCellPadding(table.CellVPadding);
   tf.setMargin(table.BorderHSpacing);
@@ -751,19 +842,30 @@ QTextTable* TRVMirror::InsertTable(QTextCursor& cursor, TRVTableItemInfo& table)
       cf.setVerticalAlignment(va == rvcMiddle ? QTextCharFormat::AlignMiddle
                               : va == rvcBottom ? QTextCharFormat::AlignBottom
                                                 : QTextCharFormat::AlignTop);
-      // Qt draws every cell's frame with the table border; per-side borders
-      // only where a cell hides some of its sides.
-      if (table.CellBorderWidth > 0 && (cell->VisibleBorders & rvbAll) != rvbAll) {
-        const QBrush b(ToQColor(cell->BorderColor != clNone ? cell->BorderColor : table.CellBorderColor, Qt::black));
+      // Every cell's frame is its own: Qt would give it the table's border
+      // width and colour. Raised and sunken frames take the light colour on
+      // one pair of sides and the border colour on the other.
+      {
+        const QColor dark =
+            ToQColor(cell->BorderColor != clNone ? cell->BorderColor : table.CellBorderColor, Qt::black);
+        const QColor light =
+            ToQColor(cell->BorderLightColor != clNone ? cell->BorderLightColor : table.CellBorderLightColor, Qt::white);
+        const TRVTableBorderStyle bs = table.CellBorderStyle;
+        const bool raised = bs == rvtbRaised || bs == rvtbRaisedColor;
+        const bool lowered = bs == rvtbLowered || bs == rvtbLoweredColor;
+        const QBrush first(raised ? light : dark), second(lowered ? light : dark);
         const qreal w = table.CellBorderWidth;
         cf.setLeftBorder(cell->VisibleBorders & rvbLeft ? w : 0);
         cf.setTopBorder(cell->VisibleBorders & rvbTop ? w : 0);
         cf.setRightBorder(cell->VisibleBorders & rvbRight ? w : 0);
         cf.setBottomBorder(cell->VisibleBorders & rvbBottom ? w : 0);
-        cf.setLeftBorderBrush(b);
-        cf.setTopBorderBrush(b);
-        cf.setRightBorderBrush(b);
-        cf.setBottomBorderBrush(b);
+        for (auto side : {&QTextTableCellFormat::setLeftBorderStyle, &QTextTableCellFormat::setTopBorderStyle,
+                          &QTextTableCellFormat::setRightBorderStyle, &QTextTableCellFormat::setBottomBorderStyle})
+          (cf.*side)(QTextFrameFormat::BorderStyle_Solid);
+        cf.setLeftBorderBrush(first);
+        cf.setTopBorderBrush(first);
+        cf.setRightBorderBrush(second);
+        cf.setBottomBorderBrush(second);
       }
       qc.setFormat(cf);
     }

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+class QTextTable;
+
 namespace zeruzi::rv {
 
 // Custom properties of the mirror's formats.
@@ -49,6 +51,9 @@ enum TRVMirrorProperty {
   RvBreakStyle,                              // object: TRVBreakStyle
   RvFullWidth,                               // object: stretches across the available width (breaks)
   RvTextBackground,                          // char: the text's background colour (QColor), see PaintTextBackgrounds
+  RvTableBorderWidth,                        // table: width of its own frame, drawn by PaintTableBorders
+  RvTableBorderFirst,                        // table: colour of the frame's top and left edges (QColor)
+  RvTableBorderSecond,                       // table: colour of the frame's bottom and right edges (QColor)
 };
 inline constexpr int RvObjectType = QTextFormat::UserObject + 1;
 
@@ -67,6 +72,24 @@ void PaintTextBackgrounds(QPainter& p, const QTextDocument& doc, const QRectF& c
                           const QList<QAbstractTextDocumentLayout::Selection>& selections = {},
                           const QRectF& keep = {});
 void PaintTextBackgroundsUnder(QPainter& p, const QTextDocument& doc, const QRectF& area);
+
+// The text engine draws a raised or sunken frame in shades of one colour; a
+// table's frame takes two colours of its own (a light one and the border
+// colour). The mirror leaves the frame's room empty and this pass draws it
+// there: width nested one-pixel rectangles whose top and left edges take the
+// first colour and bottom and right edges the second. The painter is in
+// document coordinates; tables inside cells are drawn too.
+void PaintTableBorders(QPainter& p, const QTextDocument& doc, const QRectF& clip);
+
+// The rectangle a table takes in doc (margins included), in document
+// coordinates. The layout's frame rectangle of a table starts at its first
+// cell, not at the table.
+QRectF RVTableRect(const QTextDocument& doc, QTextTable* table);
+
+// Autosized tables at the top of doc whose cells ask for more than width
+// leaves them: their cells' fixed widths shrink in proportion until each
+// table ends inside width. True when a table changed.
+bool RVFitTablesToWidth(QTextDocument& doc, qreal width);
 
 // Calls visit(block, rect) with its bounding rectangle for the blocks of doc,
 // in order, from the last top-level paragraph that ends above top to the

@@ -102,6 +102,7 @@ TRichViewEditWidget::TRichViewEditWidget(TCustomRichViewEdit& edit, QWidget* par
   FSyncing = true;
   FMirror->Rebuild();
   FSyncing = false;
+  FitTables();
   ApplyBackground();
   SyncCaretFromModel();
 }
@@ -130,10 +131,18 @@ void TRichViewEditWidget::ApplyBackground() {
 
 // ---------------------------------------------------------------- model link
 
+void TRichViewEditWidget::FitTables() {
+  // An autosized table stays inside the editor whatever its borders ask for.
+  FSyncing = true;
+  RVFitTablesToWidth(*FDoc, viewport()->width() - FDoc->documentMargin());
+  FSyncing = false;
+}
+
 void TRichViewEditWidget::ModelUpdated() {
   FSyncing = true;
   FMirror->Update();
   FSyncing = false;
+  FitTables();
   FCaretDirty = true;
   ApplyBackground();
   // Operations run by other code end after the view was told; the caret is
@@ -146,6 +155,7 @@ void TRichViewEditWidget::RefreshView() {
   FSyncing = true;
   FMirror->Update();
   FSyncing = false;
+  FitTables();
   SyncCaretFromModel();
 }
 
@@ -381,6 +391,7 @@ void TRichViewEditWidget::resizeEvent(QResizeEvent* e) {
   QTextEdit::resizeEvent(e);
   // The width the document is formatted to: new autosized tables share it.
   FEdit.TextWidth = std::max(1, viewport()->width());
+  FitTables();
 }
 
 bool TRichViewEditWidget::focusNextPrevChild(bool next) {
@@ -819,6 +830,7 @@ void TRichViewEditWidget::paintEvent(QPaintEvent* e) {
     QPainter bands(viewport());
     bands.translate(-dx, -dy);
     PaintTextBackgrounds(bands, *FDoc, QRectF(e->rect().translated(dx, dy)), selections, caret);
+    PaintTableBorders(bands, *FDoc, QRectF(e->rect().translated(dx, dy)));
   }
   QPainter p(viewport());
   PaintParagraphBorders(p);

@@ -125,6 +125,7 @@ class TRichViewEditWidget : public QTextEdit {
 
  private:
   void ModelUpdated();
+  void FitTables();
   void MirrorCursorChanged();
   void SyncIfDirty();
   // Runs an editing operation and brings the view up to date.
