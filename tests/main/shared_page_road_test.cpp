@@ -158,8 +158,7 @@ TEST_F(SharedPageRoadTest, RenameCarriesTheClaimsSoTheNextProgramIsStillRefusedT
   ASSERT_NE(rename, nullptr);
   rename->trigger();
   ASSERT_TRUE(dialogs->AllConsumed());
-  // The renamed project's language is loaded again: the caption names it so.
-  EXPECT_EQ(window->windowTitle(), u"Transmere - [RenTest2]"_s);
+  EXPECT_EQ(window->windowTitle(), u"Zeruzi - RenTest2"_s);
   Shot("renamed");
   EXPECT_FALSE(QFileInfo::exists(folder + u"Demo.TopicLocks"_s));
   EXPECT_FALSE(QFileInfo::exists(folder + u"Demo.HelpSettings"_s));

@@ -23,9 +23,9 @@ struct TTrSendRequest {
   QString zipPath;   // the package to make
   // Where the work copy "MasterImport.mdb" is filled; a cancel leaves it
   // there. Empty: a temporary folder.
-  QString workFolder;
+  QString workFolder{};
   // Status text before each table (empty: only repaint); returning true cancels.
-  std::function<bool(const QString& status)> progress;
+  std::function<bool(const QString& status)> progress{};
 };
 
 struct TTrSendResult {

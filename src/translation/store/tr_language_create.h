@@ -32,7 +32,7 @@ struct TNewTrLanguage {
   std::function<void()> processMessages;
   // The progress text of each section, and of each page, keyword, variable
   // and string as it is copied.
-  std::function<void(const QString& status)> progress;
+  std::function<void(const QString& status)> progress{};
 };
 
 struct TTrAddResult {

@@ -256,7 +256,9 @@ TEST_F(TrSendWindow, TheProgressWindowNamesEachPartAndCancelStops) {
   EXPECT_FALSE(QFileInfo::exists(zipPath));
   EXPECT_EQ(QDir(QFileInfo(zipPath).absolutePath()).entryList(QDir::Files), QStringList{u"MasterImport.mdb"_s});
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* progress = qobject_cast<TfrmProgress*>(w)) EXPECT_FALSE(progress->isVisible());
+    if (auto* progress = qobject_cast<TfrmProgress*>(w)) {
+      EXPECT_FALSE(progress->isVisible());
+    }
   }
 }
 
