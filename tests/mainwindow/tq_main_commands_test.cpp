@@ -274,7 +274,9 @@ TEST_F(MainCommandsTest, ThePopupsListShowsItsTextsWholeAndFillsThePane) {
     EXPECT_LE(needed, list.columnWidth(column)) << list.Model().NodeText(list.Model().Roots()[0], column).toStdString();
     // No room given away before the last column: what a column does not
     // need pushes the context strings out of the pane.
-    if (column < 2) EXPECT_LE(list.columnWidth(column), std::max(needed, list.header()->sectionSizeHint(column)));
+    if (column < 2) {
+      EXPECT_LE(list.columnWidth(column), std::max(needed, list.header()->sectionSizeHint(column)));
+    }
     across += list.columnWidth(column);
   }
   EXPECT_GE(across, list.viewport()->width());

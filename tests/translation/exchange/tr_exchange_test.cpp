@@ -324,7 +324,7 @@ TEST_F(TrImport, AnExportedLanguageTranslatedAndSentBackIsTaken) {
   translator->db->Execute(u"UPDATE TranslatedTopics SET TranslatedTitle = 'Impression & <co>', StatusIndex = 2 WHERE OriginalTitle = 'Printing'"_s);
 
   const QString zipPath = tmp.path() + u"/Send to Customer/Atlas-French All.zip"_s;
-  const TTrSendResult sent = SendTranslationToCustomer(*translator, {u"French"_s, {}, zipPath});
+  const TTrSendResult sent = SendTranslationToCustomer(*translator, {u"French"_s, {}, zipPath, {}, {}});
   ASSERT_EQ(sent.outcome, TTrSendResult::Outcome::Written) << sent.message.toStdString();
   TZipStatus status;
   auto zip = TZipArchive::Open(zipPath, &status);
