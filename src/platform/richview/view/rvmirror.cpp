@@ -356,28 +356,32 @@ QRectF TableRect(QAbstractTextDocumentLayout& layout, QTextTable* table) {
   return r.translated(-dx, -dy);
 }
 
-void PaintFrameBorders(QPainter& p, QAbstractTextDocumentLayout& layout, QTextFrame& frame, const QRectF& clip) {
-  for (QTextFrame* child : frame.childFrames()) {
-    if (auto* table = qobject_cast<QTextTable*>(child)) {
-      const QTextTableFormat f = table->format();
-      const int width = f.intProperty(RvTableBorderWidth);
-      const QRectF box = TableRect(layout, table);
-      if (width > 0 && box.intersects(clip)) {
-        const QColor first = f.colorProperty(RvTableBorderFirst), second = f.colorProperty(RvTableBorderSecond);
-        const QRect outer = box.adjusted(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin())
-                                .toAlignedRect();
-        for (int k = 0; k < width; ++k) {
-          const QRect r = outer.adjusted(k, k, -k - 1, -k - 1);
-          if (r.width() < 0 || r.height() < 0) break;
-          p.fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), first);
-          p.fillRect(QRect(r.left(), r.top(), 1, r.height() + 1), first);
-          p.fillRect(QRect(r.left() + 1, r.bottom(), r.width(), 1), second);
-          p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height()), second);
-        }
+void PaintFrameBorders(QPainter& p, QAbstractTextDocumentLayout& layout, QTextFrame& frame, const QRectF& clip);
+
+void PaintFrameAndInner(QPainter& p, QAbstractTextDocumentLayout& layout, QTextFrame& frame, const QRectF& clip) {
+  if (auto* table = qobject_cast<QTextTable*>(&frame)) {
+    const QTextTableFormat f = table->format();
+    const int width = f.intProperty(RvTableBorderWidth);
+    const QRectF box = width > 0 ? TableRect(layout, table) : QRectF();
+    if (width > 0 && box.intersects(clip)) {
+      const QColor first = f.colorProperty(RvTableBorderFirst), second = f.colorProperty(RvTableBorderSecond);
+      const QRect outer = box.adjusted(f.leftMargin(), f.topMargin(), -f.rightMargin(), -f.bottomMargin())
+                              .toAlignedRect();
+      for (int k = 0; k < width; ++k) {
+        const QRect r = outer.adjusted(k, k, -k - 1, -k - 1);
+        if (r.width() < 0 || r.height() < 0) break;
+        p.fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), first);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height() + 1), first);
+        p.fillRect(QRect(r.left() + 1, r.bottom(), r.width(), 1), second);
+        p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height()), second);
       }
     }
-    PaintFrameBorders(p, layout, *child, clip);
   }
+  PaintFrameBorders(p, layout, frame, clip);
+}
+
+void PaintFrameBorders(QPainter& p, QAbstractTextDocumentLayout& layout, QTextFrame& frame, const QRectF& clip) {
+  for (QTextFrame* child : frame.childFrames()) PaintFrameAndInner(p, layout, *child, clip);
 }
 
 }  // namespace
@@ -415,8 +419,20 @@ bool RVFitTablesToWidth(QTextDocument& doc, qreal width) {
 
 void PaintTableBorders(QPainter& p, const QTextDocument& doc, const QRectF& clip) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  if (!layout || !doc.rootFrame()) return;
-  PaintFrameBorders(p, *layout, *doc.rootFrame(), clip);
+  QTextFrame* root = doc.rootFrame();
+  if (!layout || !root) return;
+  // Only the top-level tables near the clip are drawn: a pass over every
+  // table for each printed page or screen would grow with the square of a
+  // long document.
+  QList<QTextFrame*> near;
+  ForEachBlockNear(doc, clip.top(), clip.bottom(), [&](const QTextBlock& block, const QRectF&) {
+    QTextFrame* frame = QTextCursor(block).currentFrame();
+    while (frame && frame->parentFrame() != root) frame = frame->parentFrame();
+    if (frame && frame != root && (near.isEmpty() || near.back() != frame) && !near.contains(frame))
+      near.push_back(frame);
+    return true;
+  });
+  for (QTextFrame* frame : near) PaintFrameAndInner(p, *layout, *frame, clip);
 }
 
 TRVMirror::TRVMirror(TCustomRichView& view, QTextDocument& doc) : FView(view), FDoc(&doc) {
