@@ -3,7 +3,8 @@
 // The main window against a real project made from the program's template:
 // creation, opening the recorded project, closing with its placement keys,
 // the translator package with hostile members, captions in another language,
-// the fading notice, and a screenshot of the window.
+// the fading notice, the window fitting a 1280-pixel screen in every UI
+// language, and a screenshot of the window.
 #include "mainwindow/tq_main.h"
 #include "platform/spell/spell.h"
 
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <zip.h>
 
@@ -564,6 +566,67 @@ TEST_F(MainWindowTest, AFirstStartOpensTheShippedDemoProject) {
   EXPECT_GE(dm->dsT->RecordCount(), 7);
   EXPECT_GE(dm->dsK->RecordCount(), 10);
   window->close();
+}
+
+// The widest visible child at each level down from the window, naming what
+// holds the window wider than a screen.
+QString WidestChain(const QWidget& window) {
+  QStringList chain;
+  const QWidget* at = &window;
+  for (;;) {
+    const QWidget* widest = nullptr;
+    for (const QWidget* child : at->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow() || (child->isHidden() && !at->inherits("QStackedWidget"))) continue;
+      if (!widest || child->minimumSizeHint().width() > widest->minimumSizeHint().width()) widest = child;
+    }
+    if (!widest) break;
+    chain << QString::fromLatin1(widest->metaObject()->className()) + u' ' + widest->objectName() + u' ' +
+                 QString::number(widest->minimumSizeHint().width());
+    at = widest;
+  }
+  return chain.join(QStringLiteral("\n"));
+}
+
+// On a screen 1280 pixels wide the whole window fits in every UI language:
+// a window held wider by its longest caption cuts off its right edge.
+TEST_F(MainWindowTest, TheWindowFitsAScreen1280WideInEveryLanguage) {
+  for (const QString& language : UILanguageNames()) {
+    SCOPED_TRACE(language.toStdString());
+    Ini(QStringLiteral("IDE"), QStringLiteral("Language"), language);
+    window = std::make_unique<TfrmMain>();
+    ShowAndSettle();
+    ASSERT_NE(dm, nullptr) << "the demo opens";
+    window->resize(1000, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 1280) << WidestChain(*window).toStdString();
+    EXPECT_LE(window->width(), 1280);
+    // At the screen's width the project strings' heading and buttons are
+    // shown whole inside the window.
+    window->resize(1280, 1000);
+    const auto clickTab = [](QTabWidget* tabs, QWidget* page) {
+      ASSERT_GE(tabs->indexOf(page), 0);
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    };
+    clickTab(window->pcMain, window->tsTranslations);
+    auto* strings = window->findChild<QWidget*>(QStringLiteral("splitStrings"));
+    ASSERT_NE(strings, nullptr);
+    clickTab(window->pcTranslations, strings);
+    QCoreApplication::processEvents();
+    auto* pane = strings->findChild<QWidget*>(QStringLiteral("pnlStrings"));
+    ASSERT_NE(pane, nullptr);
+    int shown = 0;
+    for (QWidget* control : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!qobject_cast<QToolButton*>(control) && control->objectName() != u"labProjectStrings") continue;
+      ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+      ++shown;
+      const QRect inWindow(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(window->rect().contains(inWindow)) << control->objectName().toStdString();
+      EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(shown, 6) << "the heading and five buttons";
+    window->close();
+    window.reset();
+  }
 }
 
 TEST_F(MainWindowTest, EveryShortcutBelongsToOneCommand) {

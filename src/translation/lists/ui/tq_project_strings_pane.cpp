@@ -148,10 +148,12 @@ TfrmProjectStrings::TfrmProjectStrings(Tdm& dm, QWidget* parent) : QWidget(paren
   setObjectName(QStringLiteral("pnlStrings"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QHBoxLayout;
+  // The heading stands above its buttons: beside them, in the longer
+  // languages, the row held the main window wider than a 1280-pixel screen.
   labProjectStrings = new QLabel(this);
   labProjectStrings->setObjectName(QStringLiteral("labProjectStrings"));
-  bar->addWidget(labProjectStrings);
+  layout->addWidget(labProjectStrings);
+  auto* bar = new QHBoxLayout;
   const struct {
     QToolButton** button;
     const char* name;
