@@ -111,6 +111,33 @@ TEST_F(ItemPropsTest, ATablesSpacingRowsAndCellsInOneStep) {
   EXPECT_EQ(FirstTable()->Cells(0, 0)->BestHeight, 0);
 }
 
+// Cells that disagree on their preferred width show the box grayed, and OK
+// leaves each cell's own width as it was.
+TEST_F(ItemPropsTest, CellsThatDisagreeOnTheirWidthKeepTheirOwn) {
+  Run("mnuTableInsert", "TfrmInsTable", [](QDialog& d) { Click(d, "btnOk"); });
+  ASSERT_NE(FirstTable(), nullptr);
+  Run("mnuFormatObjectProperties", "TfrmRVItemProp", [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    ChooseTab(form, Tab::tsCells);
+    if (!form.cbCellWidth->isChecked()) form.cbCellWidth->click();
+    form.seCellWidth->setText(u"80"_s);
+    Click(form, "btnOk");
+  });
+  const int own = FirstTable()->Cells(0, 0)->BestWidth;
+  ASSERT_NE(own, 0);
+  ASSERT_NE(FirstTable()->Cells(0, 1)->BestWidth, own);
+  Key(Qt::Key_Right, Qt::ShiftModifier);  // on into the next cell: both cells selected
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Run("mnuFormatObjectProperties", "TfrmRVItemProp", [this](QDialog& d) {
+    auto& form = static_cast<fmt::TfrmRVItemProp&>(d);
+    ChooseTab(form, Tab::tsCells);
+    EXPECT_EQ(form.cbCellWidth->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(form.seCellWidth->isEnabled());
+    Click(form, "btnOk");
+  });
+  EXPECT_EQ(FirstTable()->Cells(0, 0)->BestWidth, own);
+}
+
 TEST_F(ItemPropsTest, AHorizontalLinesWidthAndColour) {
   Item("mnuInsertHorizontalLine")->trigger();
   int itemNo = 0;

@@ -196,11 +196,13 @@ QWidget* TfrmRVItemProp::BuildCellsTab() {
   cellsLayout->addWidget(valign);
   cellsLayout->addWidget(gbCellBorder);
   cellsLayout->addStretch();
-  connect(cbCellWidth, &QCheckBox::toggled, this, [this](bool on) {
-    seCellWidth->setEnabled(on);
-    cmbCellWidthUnit->setEnabled(on);
+  // A grayed box (cells that disagree) leaves its field off until the box is ticked.
+  connect(cbCellWidth, &QCheckBox::stateChanged, this, [this](int state) {
+    seCellWidth->setEnabled(state == Qt::Checked);
+    cmbCellWidthUnit->setEnabled(state == Qt::Checked);
   });
-  connect(cbCellHeight, &QCheckBox::toggled, this, [this](bool on) { seCellHeight->setEnabled(on); });
+  connect(cbCellHeight, &QCheckBox::stateChanged, this,
+          [this](int state) { seCellHeight->setEnabled(state == Qt::Checked); });
   connect(seCellWidth, &QLineEdit::textEdited, this, [this] {
     if (seCellWidth->IntValue() && cmbCellWidthUnit->currentIndex() < 0) cmbCellWidthUnit->setCurrentIndex(1);
   });
@@ -313,10 +315,12 @@ void TfrmRVItemProp::SetTable(const TRVTableItemInfo& table, const std::vector<T
   ClearGroup(FVAlign);
   if (same([](const TRVTableCellData& c) { return int(c.VAlign); })) FVAlign->button(int(first.VAlign))->setChecked(true);
   const bool sameWidth = same([](const TRVTableCellData& c) { return c.BestWidth; });
-  cbCellWidth->setChecked(sameWidth && first.BestWidth != 0);
+  // A preferred width the cells disagree on shows grayed and stays each cell's own.
+  cbCellWidth->setTristate(!sameWidth);
+  cbCellWidth->setCheckState(!sameWidth ? Qt::PartiallyChecked : first.BestWidth != 0 ? Qt::Checked : Qt::Unchecked);
   if (sameWidth) ShowWidth(first.BestWidth, seCellWidth, cmbCellWidthUnit);
-  seCellWidth->setEnabled(cbCellWidth->isChecked());
-  cmbCellWidthUnit->setEnabled(cbCellWidth->isChecked());
+  seCellWidth->setEnabled(cbCellWidth->checkState() == Qt::Checked);
+  cmbCellWidthUnit->setEnabled(cbCellWidth->checkState() == Qt::Checked);
   // A least height the cells disagree on shows grayed and stays each cell's own.
   const bool sameHeight = same([](const TRVTableCellData& c) { return c.BestHeight; });
   cbCellHeight->setTristate(!sameHeight);
@@ -384,8 +388,9 @@ void TfrmRVItemProp::GetTable(TRVTableItemInfo& table, const std::vector<TRVTabl
     }
     if (const std::optional<TColor> c = cmbCellColor->Color()) cell->Color = *c;
     if (FVAlign->checkedId() >= 0) cell->VAlign = TRVCellVAlign(FVAlign->checkedId());
-    if (!cbCellWidth->isChecked()) cell->BestWidth = 0;
-    else if (seCellWidth->IntValue()) cell->BestWidth = ReadWidth(seCellWidth, cmbCellWidthUnit);
+    if (cbCellWidth->checkState() == Qt::Unchecked) cell->BestWidth = 0;
+    else if (cbCellWidth->checkState() == Qt::Checked && seCellWidth->IntValue())
+      cell->BestWidth = ReadWidth(seCellWidth, cmbCellWidthUnit);
     if (cbCellHeight->checkState() != Qt::PartiallyChecked)
       cell->BestHeight = cbCellHeight->isChecked() ? seCellHeight->IntValue().value_or(0) : 0;
     if (!gbCellBorder->isHidden()) {
