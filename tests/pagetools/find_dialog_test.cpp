@@ -162,6 +162,16 @@ TEST_F(FindDialogTest, TitleSearchWalksItsResultAndContextStringsAreLookedUp) {
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND_FIELD"_s, Ok());
   Click(find->btnFindNextField);
   EXPECT_TRUE(LastText().contains(u"This ContextString is not in this Project"_s)) << LastText().toStdString();
+  // A typed "_" or "%" is a character of the title, not a wildcard.
+  find->fldField->setCurrentText(u"Topic Title"_s);
+  for (const QString& typed : {u"_ntro"_s, u"in%o"_s}) {
+    find->fldFindField->setText(typed);
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_FINISHED_SEARCHING_NOT_FOUND"_s, Ok());
+    const qsizetype before = shown.size();
+    Click(find->btnFindNextField);
+    EXPECT_EQ(shown.size(), before) << typed.toStdString();
+    EXPECT_TRUE(dialogs->AllConsumed()) << typed.toStdString();
+  }
 }
 
 }  // namespace

@@ -618,20 +618,24 @@ void TfrmFind::btnFindNextFieldClick() {
       if (text != FLastFieldText || !FFieldResult) {
         const bool popup = item == QLatin1String("Popup Title");
         const bool partial = xbxFieldPartial->isChecked();
-        const QVariant value = partial ? QVariant(u'%' + text + u'%') : QVariant(text);
+        // A typed "%" or "_" is a character to find, not a wildcard.
+        QString escaped = text;
+        escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
+        const QVariant value = partial ? QVariant(u'%' + escaped + u'%') : QVariant(text);
         const QString compare = partial ? QStringLiteral("Like") : QStringLiteral("=");
+        const QString escapeClause = partial ? QStringLiteral(" ESCAPE '\\'") : QString();
         if (Host.TranslationLanguage.isEmpty()) {
-          const QString sql = popup ? QStringLiteral("select * from Popups WHERE (Title %1 :A) order by Title")
-                                    : QStringLiteral("select * from Topics WHERE (Title %1 :A) order by ParentID, Sequence");
-          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare), {value});
+          const QString sql = popup ? QStringLiteral("select * from Popups WHERE (Title %1 :A%2) order by Title")
+                                    : QStringLiteral("select * from Topics WHERE (Title %1 :A%2) order by ParentID, Sequence");
+          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare, escapeClause), {value});
         } else {
           // A translated page is found by the title of its original.
           const QString sql =
-              popup ? QStringLiteral("select * from TranslatedPopups WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B) "
+              popup ? QStringLiteral("select * from TranslatedPopups WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B%2) "
                                      "order by OriginalTitle")
-                    : QStringLiteral("select * from TranslatedTopics WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B) "
+                    : QStringLiteral("select * from TranslatedTopics WHERE (TrLanguage=:A) AND (OriginalTitle %1 :B%2) "
                                      "order by ParentID, Sequence");
-          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare), {Host.TranslationLanguage, value});
+          FFieldResult = ToolQuery(*Host.Db, sql.arg(compare, escapeClause), {Host.TranslationLanguage, value});
         }
         FLastFieldItem = item;
         FLastFieldText = text;
