@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "translation/exchange/progress_watch.h"
 #include "app/ini_helpers.h"
 #include "app/tq_smallforms.h"
 #include "app/ui_texts.h"
@@ -134,23 +135,6 @@ void OnProgress(std::function<void(TfrmProgress&)> act) {
   timer->start();
 }
 
-// Looks at the progress window at every step of the run while it shows;
-// look returns true when it has seen enough.
-void WatchProgress(std::function<bool(TfrmProgress&)> look) {
-  auto* timer = new QTimer;
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, look] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
-        if (look(*progress)) {
-          timer->stop();
-          timer->deleteLater();
-        }
-        return;
-      }
-  });
-  timer->start();
-}
 
 // The package run makes the translation's Import folder, where the return
 // package is later imported from, and shows its progress under the export

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include "translation/exchange/progress_watch.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
@@ -174,23 +175,6 @@ TEST_F(TrSendWindow, ChoosingARevisionNamesTheZipAfterIt) {
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
 }
 
-// Looks at the progress window at every step of the run while it shows;
-// look returns true when it has seen enough.
-void WatchProgress(std::function<bool(TfrmProgress&)> look) {
-  auto* timer = new QTimer;
-  timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, look] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* progress = qobject_cast<TfrmProgress*>(w); progress && progress->isVisible()) {
-        if (look(*progress)) {
-          timer->stop();
-          timer->deleteLater();
-        }
-        return;
-      }
-  });
-  timer->start();
-}
 
 // "Exporting: " and the part's name; "Exporting" alone for the language's settings.
 QString Exporting(const QString& key) {
