@@ -7,6 +7,8 @@
 // is answered through the strict responder and photographed when
 // ZERUZI_SCREENSHOT_DIR is set; the page shows what the dialog chose.
 #include <QAction>
+#include <QBuffer>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QComboBox>
@@ -42,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include "app/plini.h"
+#include "compile/topic_rtf_writer.h"
 #include "formatdialogs/format_window_fixture.h"
 #include "mainwindow/tq_main_road.h"
 #include "formatdialogs/ui/font_dialog.h"
@@ -331,6 +334,17 @@ TEST_F(FormatWindowTest, CustomizeListShowsSymbolBulletsAsThePageDrawsThem) {
     }
     form.rbBullet[3]->click();
     EXPECT_EQ(form.List().Levels[0].FormatString, u"q"_s) << "the level keeps the Wingdings byte";
+    // To "1, 2, 3, ..." and back: the bullet comes back in its face and its
+    // symbol set, or the byte would be a plain "q" to a reader of the page.
+    form.cmbListType->setFocus();
+    QTest::keyClick(form.cmbListType, Qt::Key_Down);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgNumber);
+    EXPECT_EQ(form.List().Levels[0].Font.Charset, 0) << "the number takes its own font";
+    QTest::keyClick(form.cmbListType, Qt::Key_Home);
+    EXPECT_EQ(form.nb->currentIndex(), fmt::TfrmRVParaList::pgBullet);
+    EXPECT_EQ(form.List().Levels[0].FormatString, u"q"_s);
+    EXPECT_EQ(form.List().Levels[0].Font.Name, u"Wingdings"_s);
+    EXPECT_EQ(form.List().Levels[0].Font.Charset, 2);
     entry = form.rbBullet[3]->text();
     previewed = form.rvPreview->toPlainText();
     Shot(&form, "TfrmRVParaList-wingdings");
@@ -357,6 +371,16 @@ TEST_F(FormatWindowTest, CustomizeListShowsSymbolBulletsAsThePageDrawsThem) {
     }
   EXPECT_EQ(drawn, entry);
   Shot("wingdings-bullet");
+  // The page written as RTF names the marker's face with its symbol set.
+  InstallTopicRtfWriter();  // as the program does at start-up
+  QBuffer rtf;
+  ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(BodyEditor().SaveRTFToStream(rtf));
+  const QString written = QString::fromLatin1(rtf.data());
+  const QRegularExpression face(uR"(\\fcharset(\d+)\s*Wingdings)"_s);
+  const QRegularExpressionMatch m = face.match(written);
+  ASSERT_TRUE(m.hasMatch()) << written.left(600).toStdString();
+  EXPECT_EQ(m.captured(1), u"2"_s);
 }
 
 // Customize on a numbered list of the gallery: the number page shows the

@@ -363,6 +363,7 @@ void TfrmRVParaList::TypeChanged() {
     const QString marker = MarkerOf(*level);
     FBulletChar = marker.size() == 1 ? marker[0] : QChar();
     FBulletFont = level->Font.Name;
+    FBulletCharset = level->Font.Charset;
     FBulletUnicode = level->ListType == rvlstUnicodeBullet;
   }
   const TRVListType type = kTypes[entry];
@@ -375,7 +376,11 @@ void TfrmRVParaList::TypeChanged() {
   if (type == rvlstBullet) {
     if (!IsBullet(level->ListType)) {
       const QChar ch = FBulletChar.isNull() ? QChar(0xB7) : FBulletChar;
-      if (!FBulletFont.isEmpty()) level->Font.Name = FBulletFont;
+      if (!FBulletFont.isEmpty()) {
+        // A symbol face's byte is only that symbol under the face's own set.
+        level->Font.Name = FBulletFont;
+        level->Font.Charset = FBulletCharset;
+      }
       SetBulletMarker(*level, ch, FBulletUnicode);
     }
   } else {

@@ -83,6 +83,7 @@ class TfrmRVParaList : public TfrmRVBase {
   // What a level had before its type changed, to come back to.
   QChar FBulletChar;
   QString FBulletFont;
+  int FBulletCharset = 0;
   int FBulletEntry = 5;
   bool FBulletUnicode = false;
   QString FNumberFormat = QStringLiteral("%0:s.");
