@@ -395,9 +395,16 @@ void TfrmMain::mnuLanguageManagerClick() {
       MainLog().LogMessage(QStringLiteral("mnuLanguageManagerClick: the translated page was not saved, staying on it"));
       return;
     }
+    const bool wasLoaded = BO_TR_LOADED;
     BO_TR_LOADED = false;
     TfrmLanguageManager manager(*dm, dm->mw.fldTrLanguage, this);
     const bool ok = ExecModal(manager, QStringLiteral("TfrmLanguageManager")) == QDialog::Accepted;
+    // Cancel leaves the language shown as it was; only deleting it there
+    // takes it out of the window.
+    if (!ok && !manager.CurrentLanguageDeleted()) {
+      BO_TR_LOADED = wasLoaded;
+      return;
+    }
     QString language = dm->mw.fldTrLanguage;
     if (manager.CurrentLanguageDeleted()) language.clear();
     if (ok && !manager.SelectedLanguage().isEmpty()) language = manager.SelectedLanguage();

@@ -309,10 +309,16 @@ TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   EXPECT_EQ(window->windowTitle(), caption);
   TPanelShownRecorder recorder;
   qApp->installEventFilter(&recorder);
+  // The language is loaded as a person loads one: chosen in the manager, then OK.
   const auto reload = [this] {
     dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
-      d.reject();
-      return int(QDialog::Rejected);
+      auto& manager = static_cast<TfrmLanguageManager&>(d);
+      const QList<QListWidgetItem*> found = manager.vtL->findItems(u"French"_s, Qt::MatchExactly);
+      EXPECT_EQ(found.size(), 1);
+      if (found.isEmpty()) return int(QDialog::Rejected);
+      QTest::mouseClick(manager.vtL->viewport(), Qt::LeftButton, {}, manager.vtL->visualItemRect(found.front()).center());
+      Click(manager, "btnOK");
+      return manager.result();
     });
     Item("mnuLanguageManager")->trigger();
     EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
@@ -338,6 +344,51 @@ TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   EXPECT_TRUE(area.contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
   EXPECT_EQ(window->windowTitle(), caption);
   Shot("language-loaded-panel");
+}
+
+// Cancel in the Language Manager loads nothing again: no loading panel, and
+// the translated page the translator was on stays in the editors.
+TEST_F(LanguageManagerWindow, CancelInTheLanguageManagerReloadsNothing) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QTabBar* bar = window->pcMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  TTrPageViews* pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->vtTrT->Model().TotalCount(), 2);
+  TVNode* first = pages->vtTrT->Model().GetFirst();
+  ASSERT_NE(first, nullptr);
+  TVNode* second = pages->vtTrT->Model().GetNext(first);
+  ASSERT_NE(second, nullptr);
+  const int id = second->Data.TableID;
+  ClickNode(*pages->vtTrT, id);
+  ASSERT_NE(pages->vtTrT->FocusedNode(), nullptr);
+  ASSERT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, id);
+  const QString title = pages->fldTrTitle->text();
+  // Let the panel of the first load go before watching.
+  QTest::qWait(600);
+
+  TPanelShownRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  auto* button = window->tsTranslations->findChild<QToolButton*>(u"btnTrLanguage"_s);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(u'|').toStdString();
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  ASSERT_NE(pages->vtTrT->FocusedNode(), nullptr);
+  EXPECT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, id);
+  EXPECT_EQ(pages->fldTrTitle->text(), title);
+  // The translation still takes input.
+  EXPECT_TRUE(window->pcTranslations->isEnabled());
 }
 
 // Moving between languages writes the shown one back; a font this machine
