@@ -386,7 +386,9 @@ void TfrmMain::mnuRevisionsClick() {
 }
 
 void TfrmMain::mnuLanguageManagerClick() {
-  if (!dm || !dm->db->Connected()) return;
+  // A run that reads or writes the translation (Deal with Duplicated Text)
+  // handles pending clicks: the manager may not switch the language under it.
+  if (Busy || !dm || !dm->db->Connected()) return;
   try {
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
     // Cancel at the question about the translated page keeps the translator
