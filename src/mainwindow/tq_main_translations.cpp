@@ -356,7 +356,13 @@ void TfrmMain::mnuTrCascadeChangesClick() {
     // The reload after the cascade returns to the tree and page the user had,
     // which now shows the revision the cascade gave it.
     const std::optional<TTrPageViews::TPlace> place = TrPages ? std::optional(TrPages->Place()) : std::nullopt;
-    const QString revision = RunCascadeChanges(*dm, language, this);
+    TCascadeMessages messages;
+    messages.ShowMessage = [this](const QString& caption) { ShowMessagesPanel(caption); };
+    messages.EndMessage = [this](bool completed) {
+      if (completed) HideMessagesPanel();
+      else if (pnlMessages) pnlMessages->hide();
+    };
+    const QString revision = RunCascadeChanges(*dm, language, this, messages);
     if (revision.isEmpty()) return;
     // The views were saved before the cascade; what they still show is the
     // language as it was, and saving it on the reload would undo what the

@@ -5,6 +5,8 @@
 // the language database and loads the language; deleting it removes it again.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +24,8 @@
 #include <QToolButton>
 #include <QTimer>
 
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
@@ -291,9 +296,16 @@ TEST_F(LanguageManagerWindow, EachProjectsLanguageShowsTheTabsItsSwitchesSay) {
 class TPanelShownRecorder : public QObject {
  public:
   QStringList shown;
+  // With ZERUZI_SCREENSHOT_DIR set, the window as each panel shows, for a person to look at.
+  QString shotName;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->objectName() == u"pnlMessages"_s)
-      if (auto* label = qobject_cast<QLabel*>(watched)) shown << label->text();
+      if (auto* label = qobject_cast<QLabel*>(watched)) {
+        shown << label->text();
+        const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+        if (!shotName.isEmpty() && !dir.isEmpty() && label->window())
+          label->window()->grab().save(dir + u'/' + shotName + u'-' + QString::number(shown.size()) + u".png"_s);
+      }
     return false;
   }
 };
@@ -540,6 +552,56 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
   const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
   EXPECT_EQ(copies.size(), 1) << backups.toStdString();
+}
+
+// Cascade Changes with the backup box checked: while the language is backed
+// up a panel over the window says "Backing up..."; the log names the status
+// icons switch and the revision written to the revisions table.
+TEST_F(LanguageManagerWindow, CascadeChangesSaysBackingUpAndLogsTheRevision) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QTabBar* bar = window->pcMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  QCoreApplication::processEvents();
+  QTest::qWait(600);
+  TPanelShownRecorder recorder;
+  recorder.shotName = u"cascade-panel"_s;
+  qApp->installEventFilter(&recorder);
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    EXPECT_TRUE(form.xbxBackup->isChecked());
+    EXPECT_TRUE(form.xbxUpdateIcons->isChecked());
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QAction* command = MenuCommand({u"Translations"_s, u"Cascade Changes"_s});
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+  MainLog().SetMemorySink(nullptr);
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_FALSE(recorder.shown.isEmpty());
+  EXPECT_EQ(recorder.shown.front(), u"Backing up..."_s) << recorder.shown.join(u'|').toStdString();
+  const auto at = [&log](const QString& text) {
+    for (qsizetype i = 0; i < log.size(); ++i)
+      if (log[i].contains(text)) return i;
+    return qsizetype(-1);
+  };
+  const qsizetype icons = at(u"BO_CASCADE_UPDATE_ICONS = True"_s);
+  const qsizetype revision = at(u"Updated Revision database: 1.1"_s);
+  EXPECT_GE(icons, 0) << log.join(u'\n').toStdString();
+  EXPECT_GT(revision, icons) << log.join(u'\n').toStdString();
+  const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
+  const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(copies.front().startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << copies.front().toStdString();
 }
 
 // Cascade Changes with another translation as the "Original": the dialog's

@@ -152,7 +152,7 @@ void TfrmTrCascade::btnOKClick() {
   accept();
 }
 
-QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
+QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner, const TCascadeMessages& messages) {
   static const QString section = QStringLiteral("Translations");
   QStringList revisions;
   if (dm.dsTrR->Active()) {
@@ -187,9 +187,12 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
 
   // The safety copy comes first; when it cannot be made nothing is cascaded.
   if (ask.xbxBackup->isChecked()) {
+    if (messages.ShowMessage) messages.ShowMessage(GetUIText(QStringLiteral("IDS_BACKING_UP")));
     try {
       BackupTranslationNow(dm, language);
+      if (messages.EndMessage) messages.EndMessage(true);
     } catch (const std::exception& e) {
+      if (messages.EndMessage) messages.EndMessage(false);
       MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TRANSLATION_BACKUP_FAILED"),
                            QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING, owner);
@@ -198,6 +201,7 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   }
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), ask.xbxUpdateIcons->isChecked() ? 1 : 0);
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), ask.xbxUpdateImages->isChecked() ? 1 : 0);
+  MainLog().LogBoolean(QStringLiteral("BO_CASCADE_UPDATE_ICONS"), ask.xbxUpdateIcons->isChecked());
   IniWriteString(plIni.IniFile, section, QStringLiteral("LastRevision"), ask.Revision());
 
   TfrmProgress progress(owner);
