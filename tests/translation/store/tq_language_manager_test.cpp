@@ -604,6 +604,68 @@ TEST_F(LanguageManagerWindow, CascadeChangesSaysBackingUpAndLogsTheRevision) {
   EXPECT_TRUE(copies.front().startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << copies.front().toStdString();
 }
 
+// The cascade dialog starts on the revision last cascaded to; with no such
+// setting (a settings file that never saw a cascade, as on another
+// computer) on the language's first revision; and on a revision the
+// language lacks (another language's) on the language's last revision.
+TEST_F(LanguageManagerWindow, TheCascadeDialogStartsOnTheRevisionTheSettingsName) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QAction* command = MenuCommand({u"Translations"_s, u"Cascade Changes"_s});
+  ASSERT_NE(command, nullptr);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    form.xbxBackup->setChecked(false);
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  command->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(IniReadString(plIni.IniFile, u"Translations"_s, u"LastRevision"_s, QString()), u"1.1"_s);
+  // Revisions 1.0 and 1.1 now; 1.1 was the last cascaded to.
+  const auto dropLastRevision = [] {
+    QFile file(plIni.IniFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    file.close();
+    lines.removeIf([](const QString& line) { return line.startsWith(u"LastRevision="_s); });
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(u'\n').toUtf8());
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> settings;
+    QString shown;
+  };
+  const TCase cases[] = {
+      {"the last cascaded to", [] {}, u"1.1"_s},
+      {"no setting", dropLastRevision, u"1.0"_s},
+      {"another language's revision",
+       [] { IniWriteString(plIni.IniFile, u"Translations"_s, u"LastRevision"_s, u"2.0"_s); }, u"1.1"_s},
+  };
+  for (const TCase& c : cases) {
+    c.settings();
+    QString shown;
+    QStringList offered;
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [&shown, &offered](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      shown = form.fldRevision->currentText();
+      for (int i = 0; i < form.fldRevision->count(); ++i) offered << form.fldRevision->itemText(i);
+      Click(form, "btnCancel");
+      return form.result();
+    });
+    command->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << c.what << Dump(dialogs->Shown());
+    EXPECT_EQ(offered, (QStringList{u"1.0"_s, u"1.1"_s})) << c.what;
+    EXPECT_EQ(shown, c.shown) << c.what;
+  }
+}
+
 // Cascade Changes with another translation as the "Original": the dialog's
 // base choice is kept with the language, the pages take that translation's
 // titles and documents as their originals (a red page as its translation

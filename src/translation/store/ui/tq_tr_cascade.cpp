@@ -160,8 +160,11 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner, cons
       revisions << dm.dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
   }
   TfrmTrCascade ask(language, revisions, owner);
-  const QString last = IniReadString(plIni.IniFile, section, QStringLiteral("LastRevision"), QString());
-  if (!last.isEmpty() && revisions.contains(last)) ask.fldRevision->setCurrentText(last);
+  // The revision last cascaded to, else the language's first; one the
+  // language lacks (it was another language's) gives way to its last revision.
+  QString shown = IniReadString(plIni.IniFile, section, QStringLiteral("LastRevision"), revisions.value(0));
+  if (!revisions.contains(shown)) shown = revisions.value(revisions.size() - 1);
+  ask.fldRevision->setCurrentIndex(int(revisions.indexOf(shown)));
   ask.xbxUpdateIcons->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), 1) == 1);
   ask.xbxUpdateImages->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), 1) == 1);
   ask.xbxBackup->setChecked(dm.GetTrProjectProperty(24).trimmed() != u"No");
