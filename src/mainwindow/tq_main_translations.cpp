@@ -356,7 +356,13 @@ void TfrmMain::mnuTrCascadeChangesClick() {
     // The reload after the cascade returns to the tree and page the user had,
     // which now shows the revision the cascade gave it.
     const std::optional<TTrPageViews::TPlace> place = TrPages ? std::optional(TrPages->Place()) : std::nullopt;
-    const QString revision = RunCascadeChanges(*dm, language, this);
+    TCascadeMessages messages;
+    messages.ShowMessage = [this](const QString& caption) { ShowMessagesPanel(caption); };
+    messages.EndMessage = [this](bool completed) {
+      if (completed) HideMessagesPanel();
+      else if (pnlMessages) pnlMessages->hide();
+    };
+    const QString revision = RunCascadeChanges(*dm, language, this, messages);
     if (revision.isEmpty()) return;
     // The views were saved before the cascade; what they still show is the
     // language as it was, and saving it on the reload would undo what the
@@ -386,7 +392,9 @@ void TfrmMain::mnuRevisionsClick() {
 }
 
 void TfrmMain::mnuLanguageManagerClick() {
-  if (!dm || !dm->db->Connected()) return;
+  // A run that reads or writes the translation (Deal with Duplicated Text)
+  // handles pending clicks: the manager may not switch the language under it.
+  if (Busy || !dm || !dm->db->Connected()) return;
   try {
     if (Project) Project->btnSaveProjectClick(TSaveSender::Other);
     // Cancel at the question about the translated page keeps the translator
@@ -395,9 +403,16 @@ void TfrmMain::mnuLanguageManagerClick() {
       MainLog().LogMessage(QStringLiteral("mnuLanguageManagerClick: the translated page was not saved, staying on it"));
       return;
     }
+    const bool wasLoaded = BO_TR_LOADED;
     BO_TR_LOADED = false;
     TfrmLanguageManager manager(*dm, dm->mw.fldTrLanguage, this);
     const bool ok = ExecModal(manager, QStringLiteral("TfrmLanguageManager")) == QDialog::Accepted;
+    // Cancel leaves the language shown as it was; only deleting it there
+    // takes it out of the window.
+    if (!ok && !manager.CurrentLanguageDeleted()) {
+      BO_TR_LOADED = wasLoaded;
+      return;
+    }
     QString language = dm->mw.fldTrLanguage;
     if (manager.CurrentLanguageDeleted()) language.clear();
     if (ok && !manager.SelectedLanguage().isEmpty()) language = manager.SelectedLanguage();

@@ -345,6 +345,7 @@ TTrCascadeResult CascadeTrPageChanges(Tdm& dm, const TTrCascadeRequest& request)
       sql.Exec(QStringLiteral("INSERT INTO main.TranslatedRevisions (TrLanguage, TrRevision, Added) VALUES (?,?,?)"),
                {language, request.revision, now});
     }
+    MainLog().LogMessage(QStringLiteral("Updated Revision database: ") + request.revision);
     if (sql.Integer(QStringLiteral("SELECT COUNT(*) FROM main.TranslatedStatus WHERE TrLanguage=?"), {language}) == 0)
       sql.Exec(QStringLiteral("INSERT INTO main.TranslatedStatus (TrLanguage) VALUES (?)"), {language});
     if (!request.useBase) {

@@ -5,6 +5,8 @@
 // the language database and loads the language; deleting it removes it again.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +24,8 @@
 #include <QToolButton>
 #include <QTimer>
 
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/tq_smallforms.h"
 #include "common/demo_window_test.h"
@@ -291,9 +296,16 @@ TEST_F(LanguageManagerWindow, EachProjectsLanguageShowsTheTabsItsSwitchesSay) {
 class TPanelShownRecorder : public QObject {
  public:
   QStringList shown;
+  // With ZERUZI_SCREENSHOT_DIR set, the window as each panel shows, for a person to look at.
+  QString shotName;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->objectName() == u"pnlMessages"_s)
-      if (auto* label = qobject_cast<QLabel*>(watched)) shown << label->text();
+      if (auto* label = qobject_cast<QLabel*>(watched)) {
+        shown << label->text();
+        const QString dir = qEnvironmentVariable("ZERUZI_SCREENSHOT_DIR");
+        if (!shotName.isEmpty() && !dir.isEmpty() && label->window())
+          label->window()->grab().save(dir + u'/' + shotName + u'-' + QString::number(shown.size()) + u".png"_s);
+      }
     return false;
   }
 };
@@ -309,10 +321,16 @@ TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   EXPECT_EQ(window->windowTitle(), caption);
   TPanelShownRecorder recorder;
   qApp->installEventFilter(&recorder);
+  // The language is loaded as a person loads one: chosen in the manager, then OK.
   const auto reload = [this] {
     dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
-      d.reject();
-      return int(QDialog::Rejected);
+      auto& manager = static_cast<TfrmLanguageManager&>(d);
+      const QList<QListWidgetItem*> found = manager.vtL->findItems(u"French"_s, Qt::MatchExactly);
+      EXPECT_EQ(found.size(), 1);
+      if (found.isEmpty()) return int(QDialog::Rejected);
+      QTest::mouseClick(manager.vtL->viewport(), Qt::LeftButton, {}, manager.vtL->visualItemRect(found.front()).center());
+      Click(manager, "btnOK");
+      return manager.result();
     });
     Item("mnuLanguageManager")->trigger();
     EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
@@ -338,6 +356,51 @@ TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   EXPECT_TRUE(area.contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
   EXPECT_EQ(window->windowTitle(), caption);
   Shot("language-loaded-panel");
+}
+
+// Cancel in the Language Manager loads nothing again: no loading panel, and
+// the translated page the translator was on stays in the editors.
+TEST_F(LanguageManagerWindow, CancelInTheLanguageManagerReloadsNothing) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QTabBar* bar = window->pcMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
+  TTrPageViews* pages = window->TrPages;
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->vtTrT->Model().TotalCount(), 2);
+  TVNode* first = pages->vtTrT->Model().GetFirst();
+  ASSERT_NE(first, nullptr);
+  TVNode* second = pages->vtTrT->Model().GetNext(first);
+  ASSERT_NE(second, nullptr);
+  const int id = second->Data.TableID;
+  ClickNode(*pages->vtTrT, id);
+  ASSERT_NE(pages->vtTrT->FocusedNode(), nullptr);
+  ASSERT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, id);
+  const QString title = pages->fldTrTitle->text();
+  // Let the panel of the first load go before watching.
+  QTest::qWait(600);
+
+  TPanelShownRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  dialogs->ExpectForm(u"TfrmLanguageManager"_s, [](QDialog& d) {
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  auto* button = window->tsTranslations->findChild<QToolButton*>(u"btnTrLanguage"_s);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(u'|').toStdString();
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  ASSERT_NE(pages->vtTrT->FocusedNode(), nullptr);
+  EXPECT_EQ(pages->vtTrT->FocusedNode()->Data.TableID, id);
+  EXPECT_EQ(pages->fldTrTitle->text(), title);
+  // The translation still takes input.
+  EXPECT_TRUE(window->pcTranslations->isEnabled());
 }
 
 // Moving between languages writes the shown one back; a font this machine
@@ -489,6 +552,118 @@ TEST_F(LanguageManagerWindow, CascadeChangesCarriesARetitledPageAndShowsItsRevis
   const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
   const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
   EXPECT_EQ(copies.size(), 1) << backups.toStdString();
+}
+
+// Cascade Changes with the backup box checked: while the language is backed
+// up a panel over the window says "Backing up..."; the log names the status
+// icons switch and the revision written to the revisions table.
+TEST_F(LanguageManagerWindow, CascadeChangesSaysBackingUpAndLogsTheRevision) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QTabBar* bar = window->pcMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
+  QCoreApplication::processEvents();
+  QTest::qWait(600);
+  TPanelShownRecorder recorder;
+  recorder.shotName = u"cascade-panel"_s;
+  qApp->installEventFilter(&recorder);
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    EXPECT_TRUE(form.xbxBackup->isChecked());
+    EXPECT_TRUE(form.xbxUpdateIcons->isChecked());
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  QAction* command = MenuCommand({u"Translations"_s, u"Cascade Changes"_s});
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+  MainLog().SetMemorySink(nullptr);
+  qApp->removeEventFilter(&recorder);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_FALSE(recorder.shown.isEmpty());
+  EXPECT_EQ(recorder.shown.front(), u"Backing up..."_s) << recorder.shown.join(u'|').toStdString();
+  const auto at = [&log](const QString& text) {
+    for (qsizetype i = 0; i < log.size(); ++i)
+      if (log[i].contains(text)) return i;
+    return qsizetype(-1);
+  };
+  const qsizetype icons = at(u"BO_CASCADE_UPDATE_ICONS = True"_s);
+  const qsizetype revision = at(u"Updated Revision database: 1.1"_s);
+  EXPECT_GE(icons, 0) << log.join(u'\n').toStdString();
+  EXPECT_GT(revision, icons) << log.join(u'\n').toStdString();
+  const QString backups = QDir(plIni.CurrentProjectDataPath).filePath(u"Backups"_s);
+  const QStringList copies = QDir(backups).entryList({u"Backup of Translation*.zip"_s}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(copies.front().startsWith(u"Backup of Translation [French] Prior to Cascade Changes "_s)) << copies.front().toStdString();
+}
+
+// The cascade dialog starts on the revision last cascaded to; with no such
+// setting (a settings file that never saw a cascade, as on another
+// computer) on the language's first revision; and on a revision the
+// language lacks (another language's) on the language's last revision.
+TEST_F(LanguageManagerWindow, TheCascadeDialogStartsOnTheRevisionTheSettingsName) {
+  Open();
+  ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  QAction* command = MenuCommand({u"Translations"_s, u"Cascade Changes"_s});
+  ASSERT_NE(command, nullptr);
+  dialogs->ExpectForm(u"TfrmTrCascade"_s, [](QDialog& d) {
+    auto& form = static_cast<TfrmTrCascade&>(d);
+    form.xbxBackup->setChecked(false);
+    SetText(form, "fldNewRevision", u"1.1"_s);
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmTrRevisions"_s, [](QDialog& d) {
+    Click(d, "btnOK");
+    return d.result();
+  });
+  command->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  ASSERT_EQ(IniReadString(plIni.IniFile, u"Translations"_s, u"LastRevision"_s, QString()), u"1.1"_s);
+  // Revisions 1.0 and 1.1 now; 1.1 was the last cascaded to.
+  const auto dropLastRevision = [] {
+    QFile file(plIni.IniFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    file.close();
+    lines.removeIf([](const QString& line) { return line.startsWith(u"LastRevision="_s); });
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(u'\n').toUtf8());
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> settings;
+    QString shown;
+  };
+  const TCase cases[] = {
+      {"the last cascaded to", [] {}, u"1.1"_s},
+      {"no setting", dropLastRevision, u"1.0"_s},
+      {"another language's revision",
+       [] { IniWriteString(plIni.IniFile, u"Translations"_s, u"LastRevision"_s, u"2.0"_s); }, u"1.1"_s},
+  };
+  for (const TCase& c : cases) {
+    c.settings();
+    QString shown;
+    QStringList offered;
+    dialogs->ExpectForm(u"TfrmTrCascade"_s, [&shown, &offered](QDialog& d) {
+      auto& form = static_cast<TfrmTrCascade&>(d);
+      shown = form.fldRevision->currentText();
+      for (int i = 0; i < form.fldRevision->count(); ++i) offered << form.fldRevision->itemText(i);
+      Click(form, "btnCancel");
+      return form.result();
+    });
+    command->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << c.what << Dump(dialogs->Shown());
+    EXPECT_EQ(offered, (QStringList{u"1.0"_s, u"1.1"_s})) << c.what;
+    EXPECT_EQ(shown, c.shown) << c.what;
+  }
 }
 
 // Cascade Changes with another translation as the "Original": the dialog's

@@ -1404,6 +1404,44 @@ TEST_F(TrPagesWindow, ACancelledDuplicatedTextRunKeepsAndReportsItsChanges) {
   EXPECT_TRUE(pages->rvTrNonscroll.RVData()->GetPlainText().contains(u"Écrire des pages"_s));
 }
 
+// While Deal with Duplicated Text runs, the window handles pending clicks
+// between its steps: a click on the language field's button then opens no
+// Language Manager, and the run ends with the language it started on.
+TEST_F(TrPagesWindow, TheLanguageManagerDoesNotOpenWhileDuplicatedTextRuns) {
+  OpenWithFrench(PrepareDuplicates);
+  auto* button = window->tsTranslations->findChild<QToolButton*>(u"btnTrLanguage"_s);
+  ASSERT_NE(button, nullptr);
+  bool clicked = false;
+  dialogs->ExpectForm(u"TfrmTrDuplicatedText"_s, [button, &clicked](QDialog& d) {
+    auto& form = static_cast<TfrmTrDuplicatedText&>(d);
+    form.xbxApplyHelpText->setChecked(true);
+    // The click once the progress window names the first step of the run.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &clicked] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<TfrmProgress*>(w);
+        if (progress && progress->isVisible() && !progress->labStatus->text().isEmpty() && !clicked) {
+          clicked = true;
+          QTest::mouseClick(button, Qt::LeftButton);
+          timer->stop();
+          timer->deleteLater();
+        }
+      }
+    });
+    timer->start();
+    Click(form, "btnOK");
+    return form.result();
+  });
+  dialogs->ExpectForm(u"TfrmRVPreview"_s, [](QDialog&) { return int(mrCancel); });
+  Item("mnuTrDealwithDuplicatedText")->trigger();
+  EXPECT_TRUE(clicked);
+  for (const auto& shown : dialogs->Shown()) EXPECT_NE(shown.request.formName, u"TfrmLanguageManager"_s);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(dm->mw.fldTrLanguage, u"French"_s);
+  EXPECT_FALSE(window->LastDuplicatedTextReport.isEmpty());
+}
+
 // The padlock at the original title: locking keeps the original from
 // cascades (CascadeLock of the row) and makes it editable; an edited
 // original title is stored at once and turns the red page amber; the lock

@@ -152,7 +152,7 @@ void TfrmTrCascade::btnOKClick() {
   accept();
 }
 
-QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
+QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner, const TCascadeMessages& messages) {
   static const QString section = QStringLiteral("Translations");
   QStringList revisions;
   if (dm.dsTrR->Active()) {
@@ -160,8 +160,11 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
       revisions << dm.dsTrR->FieldByName(QStringLiteral("TrRevision")).AsString();
   }
   TfrmTrCascade ask(language, revisions, owner);
-  const QString last = IniReadString(plIni.IniFile, section, QStringLiteral("LastRevision"), QString());
-  if (!last.isEmpty() && revisions.contains(last)) ask.fldRevision->setCurrentText(last);
+  // The revision last cascaded to, else the language's first; one the
+  // language lacks (it was another language's) gives way to its last revision.
+  QString shown = IniReadString(plIni.IniFile, section, QStringLiteral("LastRevision"), revisions.value(0));
+  if (!revisions.contains(shown)) shown = revisions.value(revisions.size() - 1);
+  ask.fldRevision->setCurrentIndex(int(revisions.indexOf(shown)));
   ask.xbxUpdateIcons->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), 1) == 1);
   ask.xbxUpdateImages->setChecked(IniReadInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), 1) == 1);
   ask.xbxBackup->setChecked(dm.GetTrProjectProperty(24).trimmed() != u"No");
@@ -187,9 +190,12 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
 
   // The safety copy comes first; when it cannot be made nothing is cascaded.
   if (ask.xbxBackup->isChecked()) {
+    if (messages.ShowMessage) messages.ShowMessage(GetUIText(QStringLiteral("IDS_BACKING_UP")));
     try {
       BackupTranslationNow(dm, language);
+      if (messages.EndMessage) messages.EndMessage(true);
     } catch (const std::exception& e) {
+      if (messages.EndMessage) messages.EndMessage(false);
       MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TRANSLATION_BACKUP_FAILED"),
                            QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING, owner);
@@ -198,6 +204,7 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner) {
   }
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateIcons"), ask.xbxUpdateIcons->isChecked() ? 1 : 0);
   IniWriteInteger(plIni.IniFile, section, QStringLiteral("UpdateImages"), ask.xbxUpdateImages->isChecked() ? 1 : 0);
+  MainLog().LogBoolean(QStringLiteral("BO_CASCADE_UPDATE_ICONS"), ask.xbxUpdateIcons->isChecked());
   IniWriteString(plIni.IniFile, section, QStringLiteral("LastRevision"), ask.Revision());
 
   TfrmProgress progress(owner);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 namespace zeruzi {
 
 class TfrmTrCascade : public QDialog {
@@ -46,9 +48,17 @@ class TfrmTrCascade : public QDialog {
 
 class Tdm;
 
+// The window's message panel, which says "Backing up..." while the backup
+// runs; EndMessage(true) says the backup completed, EndMessage(false) just
+// takes the panel away.
+struct TCascadeMessages {
+  std::function<void(const QString& caption)> ShowMessage;
+  std::function<void(bool completed)> EndMessage;
+};
+
 // Cascade Changes of the open language: the dialog, the backup, the run.
 // Returns the revision the run recorded, or "" when the user cancelled or
 // the run failed (the user was told). The caller reloads the language.
-QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner);
+QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner, const TCascadeMessages& messages = {});
 
 }  // namespace zeruzi
