@@ -5,6 +5,7 @@
 // language follows through TWindowTrViews) and connects the language manager.
 // The store routines and the dialog live in translation/store.
 #include <QAction>
+#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include "translation/store/ui/tq_tr_revisions.h"
 #include "translation/store/tr_cascade.h"
 #include "platform/db/dataset.h"
+#include "platform/vt/vt_tree.h"
 
 namespace zeruzi {
 
@@ -418,8 +420,22 @@ void TfrmMain::mnuLanguageManagerClick() {
     if (ok && !manager.SelectedLanguage().isEmpty()) language = manager.SelectedLanguage();
     dm->mw.fldTrLanguage = language;
     dm->SetProjectProperty(63, language);
+    // The language chosen is the one to work on: its tab comes to the front
+    // before it loads, so the load is seen.
+    if (ok) pcMain->setCurrentWidget(tsTranslations);
     if (dm->Hooks.LoadTranslationLanguage) dm->Hooks.LoadTranslationLanguage(language);
     if (dm->Hooks.ShowProjectFields) dm->Hooks.ShowProjectFields();
+    if (ok) {
+      QCoreApplication::processEvents();
+      if (TrPages && TrPages->vtTrT && !TrPages->vtTrT->FocusedNode()) {
+        if (TVNode* first = TrPages->vtTrT->Model().GetFirst()) {
+          TrPages->vtTrT->ClearSelection();
+          TrPages->vtTrT->SetSelected(first, true);
+          TrPages->vtTrT->SetFocusedNode(first);
+          TrPages->vtTrT->setFocus();
+        }
+      }
+    }
   } catch (const std::exception& e) {
     MainLog().LogError(QStringLiteral("mnuLanguageManagerClick exception: ") + QString::fromUtf8(e.what()));
   }

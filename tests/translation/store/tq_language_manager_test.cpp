@@ -311,9 +311,9 @@ class TPanelShownRecorder : public QObject {
 };
 
 // Loading a language names the translator's program and the project in the
-// window's caption; with the Translations tab in front, a panel over it says
-// that the language is loading and then that it is completed. Elsewhere no
-// panel shows.
+// window's caption; OK in the manager brings the Translations tab to the
+// front, where a panel says that the language is loading and then that it is
+// completed, and the translated contents have a focused page.
 TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   Open();
   ASSERT_EQ(dm->mw.fldTrLanguage, u"French"_s);
@@ -337,17 +337,14 @@ TEST_F(LanguageManagerWindow, LoadingALanguageSaysSoAndSetsTheCaption) {
   };
   window->pcMain->setCurrentWidget(window->tsContentsTopics);
   QCoreApplication::processEvents();
-  reload();
-  EXPECT_TRUE(recorder.shown.isEmpty()) << recorder.shown.join(u'|').toStdString();
-
-  QTabBar* bar = window->pcMain->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(window->pcMain->indexOf(window->tsTranslations)).center());
-  QCoreApplication::processEvents();
-  ASSERT_EQ(window->pcMain->currentWidget(), window->tsTranslations);
   window->setWindowTitle(u"Zeruzi"_s);
   reload();
   qApp->removeEventFilter(&recorder);
+  EXPECT_EQ(window->pcMain->currentWidget(), window->tsTranslations) << "the language chosen is the one worked on";
   EXPECT_EQ(recorder.shown, QStringList{u"Loading Translation Language..."_s});
+  ASSERT_NE(window->TrPages, nullptr);
+  ASSERT_NE(window->TrPages->vtTrT->FocusedNode(), nullptr);
+  EXPECT_EQ(window->TrPages->vtTrT->FocusedNode(), window->TrPages->vtTrT->Model().GetFirst());
   auto* panel = window->findChild<QLabel*>(u"pnlMessages"_s);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());

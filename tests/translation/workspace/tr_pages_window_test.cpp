@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/diagnostic_log.h"
 #include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "app/ui_texts.h"
@@ -1130,8 +1131,15 @@ TEST_F(TrPagesWindow, ACascadeWhoseBackupFailsChangesNothing) {
   dm->db->Execute(u"UPDATE Topics SET Title = 'Welcome, again' WHERE ID = 1"_s);
   ExpectCascadeTo(u"1.1"_s);
   dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_TRANSLATION_BACKUP_FAILED"_s, Ok());
+  QStringList log;
+  MainLog().SetMemorySink(&log);
   Item("mnuCascadeChanges")->trigger();
+  MainLog().SetMemorySink(nullptr);
   EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(log.filter(u"BackupTranslationNow exception: "_s).size() == 1 &&
+              log.filter(u"EXCEPTION: BackupTranslationNow: "_s).size() == 1)
+      << log.join(u'\n').toStdString();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
   EXPECT_EQ(TrScalar(u"select OriginalTitle from TranslatedTopics where ID = 1"_s).toString(), u"Welcome to Zeruzi"_s);
   EXPECT_EQ(TrScalar(u"select count(*) from TranslatedRevisions where TrRevision = '1.1'"_s).toInt(), 0);
 }

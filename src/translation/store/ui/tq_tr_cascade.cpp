@@ -1,6 +1,7 @@
 // tq_tr_cascade.cpp
 #include "translation/store/ui/tq_tr_cascade.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -191,12 +192,17 @@ QString RunCascadeChanges(Tdm& dm, const QString& language, QWidget* owner, cons
   // The safety copy comes first; when it cannot be made nothing is cascaded.
   if (ask.xbxBackup->isChecked()) {
     if (messages.ShowMessage) messages.ShowMessage(GetUIText(QStringLiteral("IDS_BACKING_UP")));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
       BackupTranslationNow(dm, language);
+      QApplication::restoreOverrideCursor();
       if (messages.EndMessage) messages.EndMessage(true);
     } catch (const std::exception& e) {
+      QApplication::restoreOverrideCursor();
       if (messages.EndMessage) messages.EndMessage(false);
-      MainLog().LogError(QStringLiteral("Backing up the translation failed: ") + QString::fromUtf8(e.what()));
+      const QString message = QString::fromUtf8(e.what());
+      MainLog().LogError(QStringLiteral("BackupTranslationNow exception: ") + message);
+      MainLog().LogMessage(QStringLiteral("EXCEPTION: BackupTranslationNow: ") + message);
       TranslatedMessageBox(QStringLiteral("IDS_WARNING"), QStringLiteral("IDS_MSG_TRANSLATION_BACKUP_FAILED"),
                            QString::fromUtf8(e.what()), MB_OK | MB_ICONWARNING, owner);
       return {};
