@@ -38,6 +38,16 @@ QString TemplateNonscrollPath(const QString& folder, const QString& name) {
   return QDir(folder).filePath(name + QStringLiteral("Nonscroll.tqt"));
 }
 
+TTemplateFiles TemplateFilesFor(const QString& folder, const QString& file) {
+  const QString path = QDir(folder).filePath(file);
+  const QLatin1String nonscrollHalf("nonscroll.tqt");
+  if (path.size() >= nonscrollHalf.size() && path.right(nonscrollHalf.size()).toLower() == nonscrollHalf) {
+    return {path.left(path.size() - nonscrollHalf.size()) + QStringLiteral(".tqt"), path};
+  }
+  const QString name = file.endsWith(QLatin1String(".tqt"), Qt::CaseInsensitive) ? file.left(file.size() - 4) : file;
+  return {TemplateBodyPath(folder, name), TemplateNonscrollPath(folder, name)};
+}
+
 bool LoadTemplateFile(rv::TCustomRichView& editor, const QString& path) {
   editor.Clear();
   QFile file(path);

@@ -29,6 +29,15 @@ QStringList TemplateNames(const QString& folder);
 QString TemplateBodyPath(const QString& folder, const QString& name);
 QString TemplateNonscrollPath(const QString& folder, const QString& name);
 
+// The two files of the template file chosen in folder. A chosen file whose
+// name ends in "nonscroll.tqt" (any case) is the non-scrolling half, and the
+// body is the same name without that ending plus ".tqt"; any other file is
+// the body, beside "<name>Nonscroll.tqt".
+struct TTemplateFiles {
+  QString Body, Nonscroll;
+};
+TTemplateFiles TemplateFilesFor(const QString& folder, const QString& file);
+
 // Empties editor and reads the file into it. A missing file leaves the editor
 // empty and gives true; a file that is not a document gives false (editor empty).
 bool LoadTemplateFile(rv::TCustomRichView& editor, const QString& path);

@@ -397,6 +397,13 @@ void TfrmMain::CreateDataModule() {
     return prompt.editText->text();
   };
   Project->Hooks.ShowTasksTab = [this](bool shown) { pcMain->setTabVisible(pcMain->indexOf(tsTasks), shown); };
+  Project->Hooks.ShowBusyCursor = [](bool on) {
+    if (on) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QApplication::restoreOverrideCursor();
+    }
+  };
   const std::pair<const char*, void (TProjectCommands::*)()> commands[] = {
       {"mnuFileNewProject", &TProjectCommands::mnuFileNewProjectClick},
       {"mnuFileOpenProject", &TProjectCommands::btnOpenProjectClick},

@@ -518,16 +518,13 @@ void TfrmMain::FillFromTemplate(int pageId, const QString& templateFile, const Q
     if (!PageEditors || templateFile.isEmpty()) return;
     TPageEditorCore& core = *PageEditors->Core;
     if (core.IsReadOnly()) return;
-    const QString folder = plIni.DirTemplates;
-    const QString name = templateFile.endsWith(QLatin1String(".tqt"), Qt::CaseInsensitive)
-                             ? templateFile.left(templateFile.size() - 4)
-                             : templateFile;
-    MainLog().LogMessage(QStringLiteral("FillFromTemplate: ") + name + QStringLiteral(" for page ") +
+    const TTemplateFiles files = TemplateFilesFor(plIni.DirTemplates, templateFile);
+    MainLog().LogMessage(QStringLiteral("FillFromTemplate: ") + files.Body + QStringLiteral(" for page ") +
                          QString::number(pageId));
     rv::TRichViewEdit& nonscroll = PageEditors->rvNonscroll;
     rv::TRichViewEdit& scroll = PageEditors->rvScroll;
-    LoadTemplateFile(nonscroll, TemplateNonscrollPath(folder, name));
-    if (bodyToo) LoadTemplateFile(scroll, TemplateBodyPath(folder, name));
+    LoadTemplateFile(nonscroll, files.Nonscroll);
+    if (bodyToo) LoadTemplateFile(scroll, files.Body);
     const QString local = GetUITextOrDefault(QStringLiteral("IDS_TITLE_VARIABLE"), QString::fromLatin1(kTitlePlaceholder));
     ReplaceTitlePlaceholders(*nonscroll.RVData(), local, title);
     if (bodyToo) ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
@@ -563,11 +560,8 @@ void TfrmMain::FillNewPopup(int popupId, const QString& title) {
     }
     QString templateFile = IniReadString(plIni.IniFile, QStringLiteral("LastUsedTemplates"), QStringLiteral("0"), QString());
     if (templateFile.isEmpty()) templateFile = QStringLiteral("NavyTitle.tqt");
-    const QString name = templateFile.endsWith(QLatin1String(".tqt"), Qt::CaseInsensitive)
-                             ? templateFile.left(templateFile.size() - 4)
-                             : templateFile;
     // A popup has one region: only the template's body is used.
-    LoadTemplateFile(scroll, TemplateBodyPath(plIni.DirTemplates, name));
+    LoadTemplateFile(scroll, TemplateFilesFor(plIni.DirTemplates, templateFile).Body);
     const QString local = GetUITextOrDefault(QStringLiteral("IDS_TITLE_VARIABLE"), QString::fromLatin1(kTitlePlaceholder));
     ReplaceTitlePlaceholders(*scroll.RVData(), local, title);
     if (dm) SetEditorBackgroundColors(*dm, &scroll, nullptr);

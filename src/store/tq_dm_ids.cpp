@@ -6,11 +6,17 @@
 // case as the database compares them.
 #include "store/tq_dm.h"
 
+#include <QHash>
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "app/contextstrings.h"
 #include "app/diagnostic_log.h"
 #include "platform/db/locatew.h"
+#include "platform/sys/codepage.h"
 #include "platform/ui/modal.h"
 #include "store/property_indexes.h"
 
@@ -87,24 +93,112 @@ QString Tdm::GetUniqueContextString(const QString& proposed) {
 
 namespace {
 
-// The parent keyword of the first Keys row, in tree order, whose text is
-// keyword; "" for a top-level keyword or none.
-QString KeysParent(Tdm& module, const QString& keyword) {
+// The keyword tree as the index pane shows it: rows read in the pane's order,
+// each under its parent after the siblings read before it, rows whose parent
+// never comes (or would close a cycle) at the end of the top level, siblings
+// sorted by their text when the index sorts itself.
+struct KeywordTree {
+  struct Node {
+    qint64 id = 0;
+    QString keyword;
+    int parent = -1;  // index into nodes, -1 at the top level
+    std::vector<int> children;
+  };
+  std::vector<Node> nodes;
+  std::vector<int> roots;
+};
+
+KeywordTree ReadKeywordTree(Tdm& module) {
+  KeywordTree tree;
   zdb::TADOQuery& q = *module.qGeneric2;
   q.Close();
-  q.SetCommandText(QStringLiteral("select * from Keys where Keyword=:X order by ParentID, Sequence"));
-  q.Parameters().ParamByName(QStringLiteral("X")).SetValue(keyword);
+  q.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys order by ParentID, Sequence"));
   q.Open();
-  int parentId = 0;
+  std::vector<qint64> parentKeys;
+  QHash<qint64, int> byId;
   for (q.First(); !q.Eof(); q.Next()) {
-    if (q.FieldByName(QStringLiteral("Keyword")).AsString() == keyword) {
-      parentId = q.FieldByName(QStringLiteral("ParentID")).AsInteger();
-      break;
-    }
+    KeywordTree::Node n;
+    n.id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
+    n.keyword = q.FieldByName(QStringLiteral("Keyword")).AsString();
+    const zdb::TField& parent = q.FieldByName(QStringLiteral("ParentID"));
+    parentKeys.push_back(parent.IsNull() ? 0 : parent.AsLargeInt());
+    if (!byId.contains(n.id)) byId.insert(n.id, int(tree.nodes.size()));
+    tree.nodes.push_back(std::move(n));
   }
   q.Close();
+  const auto isAncestor = [&tree](int ancestor, int node) {
+    for (int p = tree.nodes[size_t(node)].parent; p >= 0; p = tree.nodes[size_t(p)].parent) {
+      if (p == ancestor) return true;
+    }
+    return false;
+  };
+  std::vector<int> orphans;
+  for (int i = 0; i < int(tree.nodes.size()); ++i) {
+    const qint64 key = parentKeys[size_t(i)];
+    if (key == 0 || key == tree.nodes[size_t(i)].id) {
+      tree.roots.push_back(i);
+      continue;
+    }
+    const int p = byId.value(key, -1);
+    if (p < 0 || p == i || isAncestor(i, p)) {
+      orphans.push_back(i);
+      continue;
+    }
+    tree.nodes[size_t(i)].parent = p;
+  }
+  // Children in read order: the pane attaches each row after the siblings read before it.
+  for (int i = 0; i < int(tree.nodes.size()); ++i) {
+    if (const int p = tree.nodes[size_t(i)].parent; p >= 0) tree.nodes[size_t(p)].children.push_back(i);
+  }
+  tree.roots.insert(tree.roots.end(), orphans.begin(), orphans.end());
+  if (module.GetProjectProperty(ProjectProp::AutoSortIndex) == QStringLiteral("Yes")) {
+    const auto byText = [&tree](int a, int b) {
+      return CompareText(tree.nodes[size_t(a)].keyword, tree.nodes[size_t(b)].keyword) < 0;
+    };
+    std::stable_sort(tree.roots.begin(), tree.roots.end(), byText);
+    for (KeywordTree::Node& n : tree.nodes) std::stable_sort(n.children.begin(), n.children.end(), byText);
+  }
+  return tree;
+}
+
+// The parent keyword of the first node, in tree order (parents before their
+// children), whose text is keyword; "" for a top-level keyword or none.
+QString KeysParent(const KeywordTree& tree, const QString& keyword) {
+  std::vector<int> stack(tree.roots.rbegin(), tree.roots.rend());
+  while (!stack.empty()) {
+    const KeywordTree::Node& n = tree.nodes[size_t(stack.back())];
+    stack.pop_back();
+    if (n.keyword == keyword) return n.parent < 0 ? QString() : tree.nodes[size_t(n.parent)].keyword;
+    stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
+  }
+  return {};
+}
+
+// The same for one keyword: a text held by one Keys row names its parent
+// row directly; the whole tree is read (once per page) only for a text that
+// several rows hold.
+QString KeysParent(Tdm& module, std::optional<KeywordTree>& tree, const QString& keyword) {
+  zdb::TADOQuery& q = *module.qGeneric2;
+  q.Close();
+  q.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys where Keyword=:X"));
+  q.Parameters().ParamByName(QStringLiteral("X")).SetValue(keyword);
+  q.Open();
+  int matches = 0;
+  qint64 parentId = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.FieldByName(QStringLiteral("Keyword")).AsString() != keyword) continue;
+    ++matches;
+    const zdb::TField& parent = q.FieldByName(QStringLiteral("ParentID"));
+    const qint64 id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
+    parentId = parent.IsNull() || parent.AsLargeInt() == id ? 0 : parent.AsLargeInt();
+  }
+  q.Close();
+  if (matches > 1) {
+    if (!tree) tree = ReadKeywordTree(module);
+    return KeysParent(*tree, keyword);
+  }
   if (parentId == 0) return {};
-  q.SetCommandText(QStringLiteral("select * from Keys where ID=:X"));
+  q.SetCommandText(QStringLiteral("select Keyword from Keys where ID=:X"));
   q.Parameters().ParamByName(QStringLiteral("X")).SetValue(parentId);
   q.Open();
   const QString parent = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("Keyword")).AsString();
@@ -132,10 +226,10 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
   try {
     QString result;
     const QStringList keywords = KeywordsOfPage(*this, contextString);
-    // The keyword tree is the Keys table: a keyword's parent is its row's parent row.
+    std::optional<KeywordTree> tree;
     for (const QString& k : keywords) {
       if (!translated) {
-        const QString parent = KeysParent(*this, k);
+        const QString parent = KeysParent(*this, tree, k);
         result += (parent.isEmpty() ? QString() : parent + u':') + k + u';';
         continue;
       }
@@ -158,7 +252,7 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
       QString o;
       const QString t = translation(k, &o);
       QString prefix;
-      const QString parent = o.isEmpty() ? QString() : KeysParent(*this, o);
+      const QString parent = o.isEmpty() ? QString() : KeysParent(*this, tree, o);
       if (!parent.isEmpty()) {
         const QString translatedParent = translation(parent, nullptr);
         if (!translatedParent.isEmpty()) prefix = translatedParent + u':';

@@ -13,6 +13,7 @@
 // tq_project_maintenance.cpp (compaction, backups, locks, title, dump).
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,9 @@ struct TProjectHooks {
   std::function<void()> LoadStatusImages;
   std::function<void(bool enabled, int closeAfterSeconds)> SetPageHints;
   std::function<void(bool on)> SetLiveSpelling;
+  // The hourglass over the whole program while a long command runs (on), the
+  // normal cursor again (off).
+  std::function<void(bool on)> ShowBusyCursor;
 };
 
 // The last line of the Compact and Repair report: the space saved, or how
@@ -136,7 +140,9 @@ class TProjectCommands {
   void CopyTranslations(const QString& newFolder, const QString& newName);
 };
 
-// The archive name of a quick backup (before ".zip").
-QString QuickBackupName(const QString& projectName, const QDateTime& when, const QString& note);
+// The archive name of a quick backup (before ".zip"), dated in the locale's
+// short date and long time format.
+QString QuickBackupName(const QString& projectName, const QDateTime& when, const QString& note,
+                        const QLocale& locale = QLocale::system());
 
 }  // namespace zeruzi

@@ -86,13 +86,8 @@ void TrimPageStores(Tdm& dm, const QString& logIndent, const QString& newSizeTex
 
 }  // namespace
 
-QString QuickBackupName(const QString& projectName, const QDateTime& when, const QString& note) {
-  // "17 Dec 2026 at 13-05-09": the time set apart from the date, in
-  // characters every file system takes.
-  const QLocale c = QLocale::c();
-  QString name = QStringLiteral("Backup of [") + projectName + QStringLiteral("] ") +
-                 c.toString(when.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ") +
-                 c.toString(when.time(), QStringLiteral("HH-mm-ss"));
+QString QuickBackupName(const QString& projectName, const QDateTime& when, const QString& note, const QLocale& locale) {
+  QString name = QStringLiteral("Backup of [") + projectName + QStringLiteral("] ") + DateTimeText(when, locale);
   if (!note.isEmpty()) name += u' ' + note;
   for (const QChar c : {QChar(u':'), QChar(u'/'), QChar(u'\\')}) name.replace(c, u'-');
   name.remove(u'.');
@@ -108,6 +103,11 @@ void TProjectCommands::mnuCompactClick() {
                              GetUIText(QStringLiteral("IDS_PROJECT")), MB_YESNO | MB_ICONQUESTION) == mrNo) {
       return;
     }
+    // Back to the normal cursor however the compaction ends, before an error is shown.
+    if (Hooks.ShowBusyCursor) Hooks.ShowBusyCursor(true);
+    const auto normalCursor = qScopeGuard([this] {
+      if (Hooks.ShowBusyCursor) Hooks.ShowBusyCursor(false);
+    });
     btnSaveProjectClick(TSaveSender::MainWindow);
     // The open project's own file: a settings value another program wrote
     // must not send the compaction to a different database.

@@ -45,6 +45,28 @@ TEST(PageTemplates, TheListShowsBodyFilesAndLeavesOutTheNonscrollingHalves) {
   EXPECT_TRUE(TemplateNames(QString()).isEmpty());
 }
 
+// A chosen non-scrolling half (its ending in any case) leads to its body;
+// any other choice is the body beside its "Nonscroll" half.
+TEST(PageTemplates, EitherHalfChosenGivesTheBodyAndTheNonscrollingFile) {
+  const QString d = u"/t"_s;
+  const struct {
+    const char* chosen;
+    const char* body;
+    const char* nonscroll;
+  } cases[] = {
+      {"NavyTitle.tqt", "/t/NavyTitle.tqt", "/t/NavyTitleNonscroll.tqt"},
+      {"NavyTitleNonscroll.tqt", "/t/NavyTitle.tqt", "/t/NavyTitleNonscroll.tqt"},
+      {"Quicknonscroll.TQT", "/t/Quick.tqt", "/t/Quicknonscroll.TQT"},
+      {"Nonscroll.tqt", "/t/.tqt", "/t/Nonscroll.tqt"},
+      {"Plain", "/t/Plain.tqt", "/t/PlainNonscroll.tqt"},
+  };
+  for (const auto& c : cases) {
+    const TTemplateFiles files = TemplateFilesFor(d, QString::fromUtf8(c.chosen));
+    EXPECT_EQ(files.Body.toStdString(), c.body) << c.chosen;
+    EXPECT_EQ(files.Nonscroll.toStdString(), c.nonscroll) << c.chosen;
+  }
+}
+
 TEST(PageTemplates, APairWrittenIsReadBackWithItsStylesAndAMissingFileIsEmpty) {
   QTemporaryDir dir;
   rv::TRichView body;

@@ -21,14 +21,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "common/demo_window_test.h"
+#include "app/diagnostic_log.h"
+#include "app/ini_helpers.h"
 #include "app/plini.h"
 #include "formatting/page_templates.h"
 #include "formatting/paragraph_styles.h"
@@ -593,6 +597,86 @@ TEST_F(StylesRoadTest, ANewTopicStartsFromTheChosenTemplateWithItsTitle) {
   EXPECT_TRUE(StoredBody(page)->RVData()->GetPlainText().contains(u"Installing the program"_s));
 }
 
+
+// A remembered template that names the non-scrolling half of a pair: the new
+// page still gets that half above and the pair's body below, as drawn and as stored.
+TEST_F(StylesRoadTest, ANewTopicFromTheNonscrollHalfOfATemplateGetsBothHalvesInTheirPlaces) {
+  Open();
+  Select(PageId(u"Writing pages"_s));
+  const QString folder = plIni.DirTemplates;
+  ASSERT_TRUE(QFileInfo::exists(folder + u"/NavyTitle.tqt"_s));
+  ASSERT_TRUE(QFileInfo::exists(folder + u"/NavyTitleNonscroll.tqt"_s));
+  const auto templateText = [](const QString& file, const QString& title) {
+    rv::TRichViewEdit doc;
+    EXPECT_TRUE(LoadTemplateFile(doc, file));
+    return doc.RVData()->GetPlainText().replace(u"[Title]"_s, title, Qt::CaseInsensitive).trimmed();
+  };
+  const QString title = u"Printing a report"_s;
+  const QString body = templateText(folder + u"/NavyTitle.tqt"_s, title);
+  const QString heading = templateText(folder + u"/NavyTitleNonscroll.tqt"_s, title);
+  ASSERT_FALSE(body.isEmpty());
+  ASSERT_NE(body, heading);
+  IniWriteString(plIni.IniFile, u"LastUsedTemplates"_s, u"0"_s, u"NavyTitleNonscroll.tqt"_s);
+  QStringList log;
+  MainLog().SetMemorySink(&log);
+  const auto stopLog = qScopeGuard([] { MainLog().SetMemorySink(nullptr); });
+  // The first events handled after the dialog closes see the hourglass.
+  int cursorWhileAdding = -2;
+  dialogs->ExpectForm(u"TfrmAddTopic"_s, [&](QDialog& d) {
+    auto& form = static_cast<TfrmAddTopic&>(d);
+    SetText(form, "fldTitle", title);
+    QTimer::singleShot(0, [&cursorWhileAdding] {
+      const QCursor* shown = QApplication::overrideCursor();
+      cursorWhileAdding = shown ? int(shown->shape()) : -1;
+    });
+    Click(form, "btnOK");
+    return form.result();
+  });
+  window->Action(u"mnuAddTopicHeading"_s)->trigger();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  const int page = PageId(title);
+  ASSERT_GT(page, 0);
+  EXPECT_EQ(cursorWhileAdding, int(Qt::WaitCursor));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Showing the new page left the topics data set on another row: put back on
+  // the new one before the template is saved, and said in the log.
+  EXPECT_EQ(log.filter(u"Oops 01, not pointing to the correct topic in the DB, correcting now!"_s).size(), 1)
+      << log.join(u'\n').toStdString();
+  EXPECT_EQ(dm->dsT->FieldByName(u"ID"_s).AsInteger(), page);
+  QCoreApplication::processEvents();
+  Shot("new-page-from-nonscroll-half");
+  EXPECT_EQ(window->PageEditors->rvNonscroll.RVData()->GetPlainText().trimmed(), heading);
+  EXPECT_EQ(BodyText().trimmed(), body);
+  window->Action(u"mnuFileSaveProject"_s)->trigger();
+  EXPECT_EQ(StoredBody(page, "RVNonscroll")->RVData()->GetPlainText().trimmed(), heading);
+  EXPECT_EQ(StoredBody(page)->RVData()->GetPlainText().trimmed(), body);
+}
+
+// A new popup under the same remembered half takes the pair's body after its
+// title, never the text of the region above the body.
+TEST_F(StylesRoadTest, ANewPopupFromTheNonscrollHalfOfATemplateTakesThePairsBody) {
+  Open();
+  const QString folder = plIni.DirTemplates;
+  rv::TRichViewEdit doc;
+  ASSERT_TRUE(LoadTemplateFile(doc, folder + u"/NavyTitle.tqt"_s));
+  const QString title = u"Quick tip"_s;
+  const QString body = doc.RVData()->GetPlainText().replace(u"[Title]"_s, title, Qt::CaseInsensitive).trimmed();
+  ASSERT_FALSE(body.isEmpty());
+  IniWriteString(plIni.IniFile, u"LastUsedTemplates"_s, u"0"_s, u"NavyTitleNonscroll.tqt"_s);
+  IniWriteString(plIni.IniFile, u"Preferences"_s, u"AddTitleToPopupHelpText"_s, u"1"_s);
+  window->pcLeft->setCurrentWidget(window->tsP);
+  QCoreApplication::processEvents();
+  dialogs->ExpectForm(u"TfrmGetResponse"_s, [&title](QDialog& d) {
+    SetText(d, "editText", title);
+    Click(d, "btnOK");
+    return d.result();
+  });
+  window->Action(u"mnuAddTopicHeading"_s)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialogs->AllConsumed());
+  Shot("new-popup-from-nonscroll-half");
+  EXPECT_EQ(BodyText().trimmed().toStdString(), (title + u"\r\n"_s + body).toStdString());
+}
 
 // The style box names the style of the text at the caret: in a heading whose
 // paragraph is in a named paragraph style, that style; after a spell check,

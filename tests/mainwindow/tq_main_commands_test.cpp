@@ -502,6 +502,48 @@ TEST_F(MainCommandsTest, BackupAndRestoreOpensItsDialog) {
   window->close();
 }
 
+// Notes the cursor the program shows at each question, then lets the test's
+// responder answer it.
+class CursorAtEachQuestion : public IDialogResponder {
+ public:
+  explicit CursorAtEachQuestion(std::shared_ptr<IDialogResponder> rest) : rest_(std::move(rest)) {}
+  TDialogAnswer Respond(TDialogRequest& request) override {
+    const QCursor* shown = QApplication::overrideCursor();
+    cursors.push_back(shown ? int(shown->shape()) : -1);
+    return rest_->Respond(request);
+  }
+  std::vector<int> cursors;  // -1: the normal cursor
+
+ private:
+  std::shared_ptr<IDialogResponder> rest_;
+};
+
+// The hourglass shows from the answer to the question to the end of the
+// compaction, also when the project cannot be compacted, and goes afterwards.
+TEST_F(MainCommandsTest, CompactAndRepairShowsTheHourglassUntilItEnds) {
+  Open();
+  auto watch = std::make_shared<CursorAtEachQuestion>(dialogs);
+  InstallDialogResponder(watch);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_COMPACT_REPAIR"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"successfully Compacted"_s, Ok());
+  Click("mnuCompactAndRepair");
+  EXPECT_EQ(watch->cursors, (std::vector<int>{-1, int(Qt::WaitCursor)}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(QFileInfo(folder + u"/Fixture.Backup"_s).isFile());
+
+  // Another program holds the project: refused, and the cursor is normal again.
+  watch->cursors.clear();
+  zdb::TADOConnection other;
+  other.Open(project);
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_COMPACT_REPAIR"_s, Yes());
+  dialogs->Expect(TDialogKind::MessageBox, u"IDS_MSG_PROJECT_IS_LOCKED"_s, Ok());
+  Click("mnuCompactAndRepair");
+  EXPECT_EQ(watch->cursors, (std::vector<int>{-1, int(Qt::WaitCursor)}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  InstallDialogResponder(dialogs);
+  window->close();
+}
+
 TEST_F(MainCommandsTest, TheTasksTabShowsWhenTheSettingAsksForIt) {
   IniWriteString(plIni.IniFile, u"IDE"_s, u"ShowTasks"_s, u"1"_s);
   Open();

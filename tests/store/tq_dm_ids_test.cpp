@@ -87,6 +87,29 @@ TEST_F(Ids, KeywordsWithTheirParents) {
   EXPECT_EQ(module->dsT->FieldByName(u"SearchKeys"_s).AsString(), u"Printing;Margins"_s);
 }
 
+// A keyword text that appears more than once takes the parent of its first
+// node as the index tree shows it, not of its first row by parent id.
+TEST_F(Ids, RepeatedKeywordTakesTheParentOfItsFirstNodeInTreeOrder) {
+  // Tree: Alpha (Shared, Twice), Zeta (Shared), Twice. Alpha has the higher
+  // id, so its children come after Zeta's when rows are read by parent id.
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 4, 'Zeta')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 0, 1, 'Alpha')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (3, 1, 5, 'Shared')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (4, 2, 2, 'Shared')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (5, 2, 3, 'Twice')"_s);
+  Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (6, 0, 6, 'Twice')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Shared', 'Print')"_s);
+  Exec(path, u"INSERT INTO KeysTopics (Keyword, ContextString) VALUES ('Twice', 'Print')"_s);
+  Open();
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Alpha:Shared;Alpha:Twice"_s);
+  // Alpha moved to the end: the first Shared is Zeta's, the first Twice the top-level one.
+  Exec(path, u"UPDATE Keys SET Sequence = 7 WHERE ID = 2"_s);
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Zeta:Shared;Twice"_s);
+  // A self-sorting index shows siblings by their text, Alpha first again.
+  module->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Alpha:Shared;Alpha:Twice"_s);
+}
+
 TEST_F(Ids, TranslatedKeywordsWithTranslatedParents) {
   Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (1, 0, 1, 'Layout')"_s);
   Exec(path, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (2, 1, 2, 'Margins')"_s);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "app/charsets.h"
 #include "app/contextstrings.h"
@@ -511,21 +512,30 @@ TEST_F(Commands, QuickBackupIsOneZipInBackups) {
   auto zip = TZipArchive::Open(archive, &status);
   ASSERT_TRUE(zip);
   EXPECT_EQ(zip->MemberNames(), QStringList{u"Atlas.mdb"_s});
-  EXPECT_TRUE(QFileInfo(archive).fileName().startsWith(u"Backup of [Atlas] "_s));
-  EXPECT_TRUE(QFileInfo(archive).fileName().endsWith(u" before reset.zip"_s));
+  // Named by the system's short date and long time of now (the C locale
+  // here: "d MMM yyyy" and "HH:mm:ss"), the note's full stop dropped.
+  const QRegularExpression name(u"^Backup of \\[Atlas\\] \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d{2}-\\d{2}-\\d{2} before reset\\.zip$"_s);
+  EXPECT_TRUE(name.match(QFileInfo(archive).fileName()).hasMatch()) << QFileInfo(archive).fileName().toStdString();
 }
 
-TEST(QuickBackupName, SeparatorsAndPoints) {
+// The date and time in the system's short date and long time format, then
+// ":", "/" and "\" made "-" and every "." dropped over the whole name.
+TEST(QuickBackupName, SystemDateAndTimeWithSeparatorsAndPointsCleared) {
   const QDateTime when(QDate(2026, 12, 17), QTime(13, 5, 9));
-  const QString name = QuickBackupName(u"A/B"_s, when, u"note."_s);
-  EXPECT_FALSE(name.contains(u':'));
-  EXPECT_FALSE(name.contains(u'/'));
-  EXPECT_FALSE(name.contains(u'.'));
-  EXPECT_TRUE(name.startsWith(u"Backup of [A-B] "_s));
-  EXPECT_TRUE(name.endsWith(u" note"_s));
-  EXPECT_TRUE(name.contains(u"13-05-09"_s));
-  // The time stands apart from the date.
-  EXPECT_TRUE(name.startsWith(u"Backup of [A-B] 17 Dec 2026 at 13-05-09"_s)) << name.toStdString();
+  const struct {
+    QLocale locale;
+    const char* project;
+    const char* note;
+    const char* name;
+  } cases[] = {
+      // Points in the date, colons in the time: digits run together, time parts hyphenated.
+      {QLocale(QLocale::German, QLocale::Germany), "Atlas", "", "Backup of [Atlas] 171226 13-05-09"},
+      {QLocale::c(), "A/B", "before reset.", "Backup of [A-B] 17 Dec 2026 13-05-09 before reset"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "v1.2\\x", "a:b", "Backup of [v12-x] 12-17-26 1-05-09 PM a-b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuickBackupName(QString::fromUtf8(c.project), when, QString::fromUtf8(c.note), c.locale).toStdString(), c.name);
+  }
 }
 
 // ---------------------------------------------------------------- locks and title

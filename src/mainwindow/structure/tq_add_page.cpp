@@ -135,6 +135,12 @@ TVNode* TStructureCommands::AddContentsPage(TVNode* focused, const TAddPageReque
   RefreshDataSets();
   if (Hooks.SelectContentsNode) Hooks.SelectContentsNode(node);
   CaptionsChanged();
+  // Refreshing and showing the page can leave the topics data set on another
+  // row; the template and its save that follow work on the new one.
+  if (dm.dsT && dm.dsT->Active() && dm.dsT->FieldByName(QStringLiteral("ID")).AsInteger() != newId) {
+    MainLog().LogMessage(QStringLiteral("Oops 01, not pointing to the correct topic in the DB, correcting now!"));
+    dm.dsT->Locate(QStringLiteral("ID"), newId);
+  }
   MainLog().LogMessage(QStringLiteral("END Add Topic ********************"));
   return node;
 }

@@ -1,11 +1,13 @@
 // tq_add_topic.cpp
 #include "mainwindow/structure/tq_add_topic.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QListWidget>
 #include <QSplitter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -434,6 +436,8 @@ TVNode* btnContentsAddClick(TStructureCommands& commands, TVNode* focused, QWidg
                             const TFillFromTemplate& fillFromTemplate) {
   const std::optional<TNewPageAnswer> answer = AskForNewPage(focused, owner);
   if (!answer) return nullptr;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto normalCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
   TVNode* node = commands.AddContentsPage(focused, answer->Request);
   if (!node || answer->TemplateFile.isEmpty()) return node;
   IniWriteString(plIni.IniFile, kLastUsedTemplates, QStringLiteral("0"), answer->TemplateFile);

@@ -110,15 +110,14 @@ bool IsFileReadOnly(const QString& file) {
   return ::access(path.constData(), W_OK) != 0;
 }
 
-QString ShortDateText(const QDate& date) { return QLocale::system().toString(date, QLocale::ShortFormat); }
+QString ShortDateText(const QDate& date, const QLocale& locale) { return locale.toString(date, QLocale::ShortFormat); }
 
-QString LongTimeText(const QTime& time) {
+QString LongTimeText(const QTime& time, const QLocale& locale) {
   // The long format of some locales names the time zone; the texts this feeds
   // (file names, headings) never carry one.
   // The cleaned format is kept for the locale's format it came from: a
   // compile asks once per page.
   static QString lastFormat, lastCleaned;
-  const QLocale locale = QLocale::system();
   const QString format = locale.timeFormat(QLocale::LongFormat);
   if (format != lastFormat || lastCleaned.isEmpty()) {
     QString cleaned = format;
@@ -129,8 +128,8 @@ QString LongTimeText(const QTime& time) {
   return locale.toString(time, lastCleaned);
 }
 
-QString DateTimeText(const QDateTime& dateTime) {
-  return ShortDateText(dateTime.date()) + QLatin1Char(' ') + LongTimeText(dateTime.time());
+QString DateTimeText(const QDateTime& dateTime, const QLocale& locale) {
+  return ShortDateText(dateTime.date(), locale) + QLatin1Char(' ') + LongTimeText(dateTime.time(), locale);
 }
 
 bool MatchesMask(const QString& name, const QString& pattern) {

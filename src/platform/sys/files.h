@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -31,11 +32,11 @@ QString GetFileDateText(const QString& file);
 bool IsFileReadOnly(const QString& file);
 
 // The user's short date format.
-QString ShortDateText(const QDate& date);
+QString ShortDateText(const QDate& date, const QLocale& locale = QLocale::system());
 // The user's long time format, without a time zone.
-QString LongTimeText(const QTime& time);
+QString LongTimeText(const QTime& time, const QLocale& locale = QLocale::system());
 // Short date, one blank, long time.
-QString DateTimeText(const QDateTime& dateTime);
+QString DateTimeText(const QDateTime& dateTime, const QLocale& locale = QLocale::system());
 
 // True when name matches the wildcard pattern, case-insensitively.
 bool MatchesMask(const QString& name, const QString& pattern);

@@ -305,6 +305,21 @@ TEST_F(PocketPcTest, QuotesInKeywordsAndTitlesStayInsideTheirAttributes) {
   EXPECT_TRUE(file.contains("<A HREF=\"Guide.htm#Reference\">say \"hi\" &lt;now&gt;</A><BR>"));
 }
 
+// A keyword under two parents, and a sub-keyword that is also a top-level
+// keyword: the file names the parent of the first one the index tree shows.
+TEST_F(PocketPcTest, ARepeatedKeywordIsWrittenUnderItsFirstParentInTheIndexTree) {
+  Exec(project, u"UPDATE Keys SET Sequence = 9 WHERE ID = 1"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (10, 0, 1, 'update')"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (11, 10, 1, 'from disk')"_s);
+  Exec(project, u"INSERT INTO Keys (ID, ParentID, Sequence, Keyword) VALUES (12, 10, 2, 'setup only')"_s);
+  Exec(project, u"INSERT INTO KeysTopics (Keyword, ContextString, Title) VALUES ('setup only', 'Reference', 'x')"_s);
+  ASSERT_TRUE(Compile().ok);
+  const QByteArray file = ReadAll(Out(u"Guide.htm"_s));
+  EXPECT_TRUE(file.contains("<KEYWORD VALUE=\"update:from disk;update:setup only\" TITLE=\"Reference\" "
+                            "HREF=\"Guide.htm#Reference\">"))
+      << file.constData();
+}
+
 class NoViews : public TTrLanguageViews {
  public:
   void BeginLoading(const QString&) override {}
