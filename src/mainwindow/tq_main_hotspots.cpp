@@ -6,7 +6,9 @@
 // are drawn where the reader will click them) and works on copies. OK writes
 // the hotspots back as one undoable step that marks the page modified, and
 // the editor writes the picture with its hotspots as the SHG file beside the
-// picture (Images/<name>.shg) for WinHelp output.
+// picture (Images/<name>.shg) for WinHelp output. On a page of the help-text
+// tab the project is saved first, so the editor's links start from the pages
+// as they stand.
 #include "mainwindow/tq_main.h"
 
 #include "app/diagnostic_log.h"
@@ -23,6 +25,7 @@ namespace zeruzi {
 
 void TfrmMain::mnuPopEditHotSpotsClick() {
   RunPictureCommand("hsTemplateDblClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+    if (!IsTranslationEditor(&view)) btnSaveProjectClick();
     THotSpotTargets targets{{}, {}, plIni.DefaultHtmlExtension};
     if (dm) targets = {PageContextStrings(*dm, false), PageContextStrings(*dm, true), plIni.DefaultHtmlExtension};
     rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());

@@ -1010,6 +1010,51 @@ TEST_F(InsertImageRoadTest, TheHotspotEditorDrawsHotspotsWithTheMouseAndOkWrites
   EXPECT_EQ(PageImages()[0]->HotSpots().Count(), 1) << "one undo takes the hotspots back";
 }
 
+// The picture's properties and its hotspot editor open on a project saved
+// with everything: the text typed just before is in the project file while
+// either is shown, so the links the editor makes go with the page as it stands.
+TEST_F(InsertImageRoadTest, ThePicturesDialogsOpenOnAProjectSavedWithEverything) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"saved-pic.png"_s, QColor(90, 60, 200), {48, 32});
+  ASSERT_NE(image, nullptr);
+  Item("mnuFileSaveProject")->trigger();
+  const int page = PageId(u"Writing pages"_s);
+  const auto typeAtTheEnd = [this](const QString& text) {
+    StartOfBody();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type(text);
+    ASSERT_TRUE(window->PageEditors->Modified());
+    Key(Qt::Key_Home, Qt::ControlModifier);  // the picture in view again
+  };
+  QString storedWithProperties, storedWithHotspots;
+  typeAtTheEnd(u" Typed before the properties"_s);
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [&](QDialog& d) {
+    storedWithProperties = StoredBody(page)->RVData()->GetPlainText();
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(storedWithProperties.contains(u"Typed before the properties"_s)) << storedWithProperties.toStdString();
+
+  typeAtTheEnd(u" and before the hotspots"_s);
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    storedWithHotspots = StoredBody(page)->RVData()->GetPlainText();
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  ASSERT_EQ(PageImages().size(), 1u);
+  r = RectOf(PageImages()[0]);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+  Item("mnuPopEditHotSpots")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(storedWithHotspots.contains(u"and before the hotspots"_s)) << storedWithHotspots.toStdString();
+}
+
 // A picture whose alignment is stored as -1 (pages made elsewhere carry it)
 // holds 0 once its properties were opened, even when they are cancelled, so
 // the next save of the page stores 0.
