@@ -79,6 +79,9 @@ void TfrmMain::ConnectPictureCommands() {
 
 void TfrmMain::mnuPopImagePropertiesClick() {
   RunPictureCommand("mnuPopImagePropertiesClick", [this](rv::TRichViewEditWidget& view, int itemNo, TtqHotImage& image) {
+    // The properties are the first page of the hotspot editor's work: it
+    // starts, as that does, on a saved project.
+    if (!IsTranslationEditor(&view)) btnSaveProjectClick();
     rv::TCustomRichViewEdit& edit = *rv::RVInnermostEditor(&view.Editor());
     const int result = EditPageImageOptions(edit, itemNo, image, this);
     if (result == TfrmImageProperties::kEditHotSpots) {

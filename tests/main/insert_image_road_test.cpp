@@ -60,11 +60,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include "app/ini_helpers.h"
+#include "pages/page_documents.h"
 #include "pages/tq_hot_image.h"
 #include "platform/image/image.h"
 #include "platform/image/shg.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/richview/richview.h"
 #include "platform/richview/rvdata.h"
 #include "platform/richview/rvitem.h"
 #include "platform/richview/view/rvwidget.h"
@@ -131,6 +133,12 @@ class InsertImageRoadTest : public test::DemoWindowTest {
     ellipse->SetShapeType(stEllipse);
     ellipse->SetBounds(2, 2, 20, 12);
     ellipse->Hint = u"IDH_CHART"_s;
+  }
+  // The body of page id as the project file holds it.
+  std::unique_ptr<rv::TRichView> StoredBody(int id) {
+    auto stored = std::make_unique<rv::TRichView>();
+    EXPECT_TRUE(LoadPageDocument(*stored, Scalar(u"select RV from Topics where ID = ?"_s, {id}).toByteArray()));
+    return stored;
   }
   // The author picks path in the dialog and presses OK.
   void ScriptDialog(const QString& path) {
@@ -1000,6 +1008,94 @@ TEST_F(InsertImageRoadTest, TheHotspotEditorDrawsHotspotsWithTheMouseAndOkWrites
   BodyEditor().Undo();
   ASSERT_EQ(PageImages().size(), 1u);
   EXPECT_EQ(PageImages()[0]->HotSpots().Count(), 1) << "one undo takes the hotspots back";
+}
+
+// The picture's properties and its hotspot editor open on a project saved
+// with everything: the text typed just before is in the project file while
+// either is shown, so the links the editor makes go with the page as it stands.
+TEST_F(InsertImageRoadTest, ThePicturesDialogsOpenOnAProjectSavedWithEverything) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"saved-pic.png"_s, QColor(90, 60, 200), {48, 32});
+  ASSERT_NE(image, nullptr);
+  Item("mnuFileSaveProject")->trigger();
+  const int page = PageId(u"Writing pages"_s);
+  const auto typeAtTheEnd = [this](const QString& text) {
+    StartOfBody();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type(text);
+    ASSERT_TRUE(window->PageEditors->Modified());
+    Key(Qt::Key_Home, Qt::ControlModifier);  // the picture in view again
+  };
+  QString storedWithProperties, storedWithHotspots;
+  typeAtTheEnd(u" Typed before the properties"_s);
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [&](QDialog& d) {
+    storedWithProperties = StoredBody(page)->RVData()->GetPlainText();
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  QRect r = RectOf(image);
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(storedWithProperties.contains(u"Typed before the properties"_s)) << storedWithProperties.toStdString();
+
+  typeAtTheEnd(u" and before the hotspots"_s);
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    storedWithHotspots = StoredBody(page)->RVData()->GetPlainText();
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  ASSERT_EQ(PageImages().size(), 1u);
+  r = RectOf(PageImages()[0]);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), Body()->viewport()->mapToGlobal(r.center()));
+  QApplication::sendEvent(Body()->viewport(), &event);
+  window->Menu(u"popImage"_s)->close();
+  Item("mnuPopEditHotSpots")->trigger();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_TRUE(storedWithHotspots.contains(u"and before the hotspots"_s)) << storedWithHotspots.toStdString();
+}
+
+// A picture whose alignment is stored as -1 (pages made elsewhere carry it)
+// holds 0 once its properties were opened, even when they are cancelled, so
+// the next save of the page stores 0.
+TEST_F(InsertImageRoadTest, OpeningThePropertiesOfAPictureAlignedMinusOneMakesItZero) {
+  Open();
+  TtqHotImage* image = InsertNewPicture(u"align-pic.png"_s, QColor(200, 120, 40), {40, 24});
+  ASSERT_NE(image, nullptr);
+  image->HtmlAlignment = -1;
+  Item("mnuFileSaveProject")->trigger();
+  const int page = PageId(u"Writing pages"_s);
+  const auto storedAlignment = [&] {
+    const std::unique_ptr<rv::TRichView> stored = StoredBody(page);
+    int alignment = 99;
+    stored->RVData()->ForEachItem([&](rv::TCustomRVData* d, int i) {
+      auto* item = dynamic_cast<rv::TRVControlItemInfo*>(d->GetItem(i));
+      if (auto* picture = item ? dynamic_cast<TtqHotImage*>(item->Control.get()) : nullptr) {
+        alignment = picture->HtmlAlignment;
+        return false;
+      }
+      return true;
+    });
+    return alignment;
+  };
+  ASSERT_EQ(storedAlignment(), -1);
+
+  int shown = -2;
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [&](QDialog& d) {
+    shown = d.findChild<QComboBox*>(u"fldLayoutAlignment"_s)->currentIndex();
+    Click(d, "btnCancel");
+    return d.result();
+  });
+  QTest::mouseDClick(Body()->viewport(), Qt::LeftButton, {}, RectOf(image).center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(shown, 0);
+  ASSERT_EQ(PageImages().size(), 1u);
+  EXPECT_EQ(PageImages()[0]->HtmlAlignment, 0);
+  StartOfBody();
+  Type(u"!"_s);
+  Item("mnuFileSaveProject")->trigger();
+  EXPECT_EQ(storedAlignment(), 0);
 }
 
 // The hotspot editor's Link To field offers the project's pages as the author

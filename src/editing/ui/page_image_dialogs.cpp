@@ -22,11 +22,23 @@
 
 namespace zeruzi {
 
+namespace {
+
+// An alignment below the list's first entry ("not set") becomes that entry on
+// the picture itself as soon as either dialog opens, whatever the author then
+// does; the page keeps it with its next save.
+void MakeUnsetAlignmentZero(TtqHotImage& image) {
+  if (image.HtmlAlignment < 1) image.HtmlAlignment = 0;
+}
+
+}  // namespace
+
 int EditPageImageOptions(rv::TCustomRichViewEdit& edit, int itemNo, TtqHotImage& image, QWidget* owner) {
+  MakeUnsetAlignmentZero(image);
   TfrmImageProperties dialog(image.ImageName, QSize(image.ActualWidth, image.ActualHeight), image.HotSpots().Count(),
                              owner);
   TImageOptions options;
-  options.HtmlAlignment = std::max(image.HtmlAlignment, 0);
+  options.HtmlAlignment = image.HtmlAlignment;
   options.BorderThickness = image.BorderThickness;
   options.HSpacing = image.HSpacing;
   options.VSpacing = image.VSpacing;
@@ -60,6 +72,7 @@ int EditPageImageOptions(rv::TCustomRichViewEdit& edit, int itemNo, TtqHotImage&
 
 bool EditPageImageHotSpots(rv::TCustomRichViewEdit& edit, int itemNo, TtqHotImage& image, const QString& imagesFolder,
                            const THotSpotTargets& targets, QWidget* owner) {
+  MakeUnsetAlignmentZero(image);
   const QString name = QFileInfo(image.ImageName).fileName();
   const QString path = QDir(imagesFolder).filePath(name);
   TfrmHotSpotEditor dialog(owner);

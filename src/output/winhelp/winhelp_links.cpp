@@ -21,6 +21,7 @@
 #include "output/winhelp/winhelp_compiler.h"
 #include "pages/tq_hot_image.h"
 #include "platform/db/dataset.h"
+#include "platform/image/image.h"
 #include "platform/richview/richview.h"
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
@@ -175,7 +176,7 @@ QString TWinHelpCompiler::PictureName(const rv::TRVControl& control) {
       if (!picture.isNull() && width > 0 && height > 0 &&
           (width != ControlInt(control, "ActualWidth") || height != ControlInt(control, "ActualHeight"))) {
         MainLog().LogMessage(QStringLiteral("Resizing..."));
-        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = image::ResampleMitchell(picture, QSize(width, height));
         MainLog().LogMessage(QStringLiteral("Resizing Done"));
       }
       if (!SaveWinHelpBitmap(picture, bmp)) MainLog().LogError(QStringLiteral("Could not convert ") + path);

@@ -31,6 +31,7 @@
 #include "platform/richview/rvcontrol.h"
 #include "platform/richview/rvdata.h"
 #include "platform/db/connection.h"
+#include "platform/image/image.h"
 #include "store/property_indexes.h"
 #include "store/tq_dm.h"
 #include "translation/store/tr_language_create.h"
@@ -494,8 +495,8 @@ TEST_F(WinHelpTest, ATranslationCompileTakesTheLanguagesTitlesAndPages) {
   EXPECT_FALSE(contents.contains("=Reference"));
 }
 
-// A page of two pictures of the images folder, each shown at its own size.
-QByteArray PicturesDocument(const QStringList& names, const QSize& size) {
+// A page of pictures of the images folder, each shown at its own size or at shown.
+QByteArray PicturesDocument(const QStringList& names, const QSize& size, const QSize& shown = {}) {
   rv::TRichView view;
   rv::TCustomRVData& d = *view.RVData();
   d.AddNL(u"Pictures:"_s, 0, 0);
@@ -505,6 +506,11 @@ QByteArray PicturesDocument(const QStringList& names, const QSize& size) {
     image->ImageType = QFileInfo(name).suffix();
     image->ActualWidth = image->Width = size.width();
     image->ActualHeight = image->Height = size.height();
+    if (shown.isValid()) {
+      image->Width = shown.width();
+      image->Height = shown.height();
+      image->HelpContext = 1;
+    }
     image->WinHelpAlignment = 1;
     d.AddControl(u"HotImage"_s, std::move(image), 0, rv::rvvaBaseline);
   }
@@ -547,6 +553,43 @@ TEST_F(WinHelpTest, ATranslationCompileWritesItsBitmapsWhereItsProjectFileLooks)
   // The author's pictures stay as they are.
   EXPECT_EQ(ReadAll(images + u"/plain.bmp"_s), ReadAll(bitmaps + u"/plain.bmp"_s));
   EXPECT_FALSE(QFileInfo::exists(images + u"/logo.bmp"_s));
+}
+
+// A picture the author sized up on the page is written at that size,
+// resampled with the Mitchell filter: next to a sharp edge between two greys
+// the filter's negative lobes overshoot (a darker band on the dark side, a
+// lighter one on the light side), which a smooth, bilinear scaling never does.
+TEST_F(WinHelpTest, AResizedPictureIsWrittenResampledWithTheMitchellFilter) {
+  QDir().mkpath(plIni.DirSharedImages);
+  QImage picture(8, 4, QImage::Format_RGB32);
+  picture.fill(QColor(64, 64, 64));
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 4; x < picture.width(); ++x) picture.setPixelColor(x, y, QColor(192, 192, 192));
+  ASSERT_TRUE(picture.save(plIni.DirSharedImages + u"/edge.png"_s, "PNG"));
+  const QSize shown(32, 16);
+  module->db->Execute(u"UPDATE Topics SET RV = ? WHERE ID = 2"_s,
+                      {PicturesDocument({u"edge.png"_s}, picture.size(), shown)});
+  TCompileSession session(*module, outputs);
+  session.FCommandLineFormat = u"winhelp"_s;
+  TWinHelpCompiler compiler(*module, &session);
+  ASSERT_EQ(compiler.Compile32bit(), 1) << compiler.FErrorText.toStdString();
+  EXPECT_TRUE(ReadAll(compiler.FFolder + u"/Guide001.rtf"_s).contains("\\{bmc edge.bmp\\}"));
+  const QString bitmaps = QDir::cleanPath(compiler.FFolder + u"/../Images"_s);
+  const QImage written = QImage(bitmaps + u"/edge.bmp"_s, "BMP").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(written.size(), shown) << bitmaps.toStdString();
+  const QImage mitchell = image::ResampleMitchell(picture, shown).convertToFormat(QImage::Format_RGB32);
+  int worst = 0, darkest = 255, lightest = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const int grey = qGray(written.pixel(x, y));
+      worst = std::max(worst, std::abs(grey - qGray(mitchell.pixel(x, y))));
+      darkest = std::min(darkest, grey);
+      lightest = std::max(lightest, grey);
+    }
+  }
+  EXPECT_LE(worst, 2) << "the Mitchell filter's result, within rounding";
+  EXPECT_LT(darkest, 62) << "the overshoot on the dark side of the edge";
+  EXPECT_GT(lightest, 194) << "the overshoot on the light side of the edge";
 }
 
 }  // namespace

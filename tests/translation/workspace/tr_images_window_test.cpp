@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -514,6 +515,64 @@ TEST_F(TrImagesWindow, ADoubleClickOnATranslatedPictureOpensItsProperties) {
   EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
 }
 
+
+// Hotspots drawn on a translated picture, reached as the translator does
+// (double-click, Image Properties, Hot Spots): the editor shows the picture
+// of the translation's images folder and writes its SHG file there, and OK
+// marks the translated page modified, so leaving it asks to save and the
+// translation keeps the hotspot; the page of the help-text tab is not touched.
+TEST_F(TrImagesWindow, HotspotsOfATranslatedPictureGoIntoTheTranslation) {
+  OpenWithFrench();
+  SaveTopicOneOnce();
+  ClickTopic(1);
+  const TPicture at = LogoAt();
+  ASSERT_NE(at.image, nullptr);
+  ASSERT_FALSE(pages->Core->Modified());
+  ASSERT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED);
+  const QString logo = LogoFile();
+  const QImage file(logo);
+  ASSERT_FALSE(file.isNull()) << logo.toStdString();
+
+  dialogs->ExpectForm(u"TfrmImageProperties"_s, [](QDialog& d) {
+    Click(d, "btnHotSpots");
+    return int(mrCancel);
+  });
+  QString size;
+  dialogs->ExpectForm(u"TfrmHotSpotEditor"_s, [&](QDialog& d) {
+    size = d.findChild<QLineEdit*>(u"fldWidth"_s)->text() + u'x' + d.findChild<QLineEdit*>(u"fldHeight"_s)->text();
+    QWidget* pb = d.findChild<QWidget*>(u"PB"_s);
+    Click(d, "btRect");
+    QTest::mousePress(pb, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(pb, QPoint(20, 14));
+    QTest::mouseRelease(pb, Qt::LeftButton, {}, QPoint(20, 14));
+    SetText(d, "fldJump", u"www.example.fr"_s);
+    SetText(d, "fldType", u"Internet"_s);
+    Click(d, "btnOK");
+    return int(mrCancel);
+  });
+  const QRect rect = pages->rvTrScrollView->ItemRect(at.data, at.itemNo);
+  ASSERT_FALSE(rect.isEmpty());
+  QTest::mouseDClick(pages->rvTrScrollView->viewport(), Qt::LeftButton, {}, rect.center());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  EXPECT_EQ(size, QString::number(file.width()) + u'x' + QString::number(file.height()));
+  ASSERT_NE(Logo(), nullptr);
+  ASSERT_EQ(Logo()->HotSpots().Count(), 1);
+  const QString shg = QDir(plIni.DirTrSharedImages).filePath(QFileInfo(logo).completeBaseName() + u".shg"_s);
+  EXPECT_TRUE(QFileInfo::exists(shg)) << shg.toStdString();
+  EXPECT_TRUE(pages->Core->BO_TR_RV_MODIFIED) << "the translated page waits to be saved";
+  EXPECT_FALSE(window->PageEditors->Core->BO_RV_MODIFIED) << "the page editors' page is not touched";
+
+  dialogs->ExpectForm(u"TfrmSave"_s, [](QDialog&) { return int(mrYes); });
+  ClickTopic(3);
+  EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+  const std::unique_ptr<rv::TRichView> stored = StoredTopicOne();
+  const QList<TPicture> kept = Pictures(*stored->RVData());
+  ASSERT_FALSE(kept.isEmpty());
+  ASSERT_EQ(kept.first().image->HotSpots().Count(), 1);
+  EXPECT_EQ(kept.first().image->HotSpots().Items(0)->Hint, u"www.example.fr"_s);
+}
 
 // The picture's file was changed after the translation was saved (another
 // picture of the same name, another size): loading the translated page shows
