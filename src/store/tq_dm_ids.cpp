@@ -6,11 +6,15 @@
 // case as the database compares them.
 #include "store/tq_dm.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "app/contextstrings.h"
@@ -108,7 +112,7 @@ struct KeywordTree {
   std::vector<int> roots;
 };
 
-KeywordTree ReadKeywordTree(Tdm& module) {
+KeywordTree ReadKeywordTree(Tdm& module, bool sortedByText) {
   KeywordTree tree;
   zdb::TADOQuery& q = *module.qGeneric2;
   q.Close();
@@ -151,7 +155,7 @@ KeywordTree ReadKeywordTree(Tdm& module) {
     if (const int p = tree.nodes[size_t(i)].parent; p >= 0) tree.nodes[size_t(p)].children.push_back(i);
   }
   tree.roots.insert(tree.roots.end(), orphans.begin(), orphans.end());
-  if (module.GetProjectProperty(ProjectProp::AutoSortIndex) == QStringLiteral("Yes")) {
+  if (sortedByText) {
     const auto byText = [&tree](int a, int b) {
       return CompareText(tree.nodes[size_t(a)].keyword, tree.nodes[size_t(b)].keyword) < 0;
     };
@@ -174,10 +178,50 @@ QString KeysParent(const KeywordTree& tree, const QString& keyword) {
   return {};
 }
 
+// The keyword tree, read again only when the project database may have
+// changed since it was last read: a compile asks for every page's keywords,
+// and reading the whole tree for each would grow with pages times keywords.
+// Nothing written through this connection (its change count), nothing
+// committed by another (the data version), and the same file unchanged on
+// disk (for a connection opened anew) mean the same Keys table. The sort
+// switch is a project property, held in memory until the project is saved.
+struct KeywordTreeCache {
+  const Tdm* module = nullptr;
+  bool sortedByText = false;
+  sqlite3* handle = nullptr;
+  sqlite3_int64 changes = -1;
+  int dataVersion = -1;
+  QString file;
+  qint64 fileSize = -1;
+  QDateTime fileTime;
+  std::shared_ptr<const KeywordTree> tree;
+};
+
+std::shared_ptr<const KeywordTree> CachedKeywordTree(Tdm& module) {
+  static KeywordTreeCache cache;
+  const bool sortedByText = module.GetProjectProperty(ProjectProp::AutoSortIndex) == QStringLiteral("Yes");
+  sqlite3* handle = module.db ? module.db->Handle() : nullptr;
+  if (!handle) return std::make_shared<const KeywordTree>(ReadKeywordTree(module, sortedByText));
+  int dataVersion = -1;
+  sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
+  const char* name = sqlite3_db_filename(handle, "main");
+  const QString file = name ? QString::fromUtf8(name) : QString();
+  const QFileInfo info(file);
+  const bool same = cache.tree && cache.module == &module && cache.sortedByText == sortedByText && cache.handle == handle &&
+                    cache.changes == sqlite3_total_changes64(handle) && cache.dataVersion == dataVersion &&
+                    !file.isEmpty() && cache.file == file && cache.fileSize == info.size() &&
+                    cache.fileTime == info.lastModified();
+  if (same) return cache.tree;
+  auto tree = std::make_shared<const KeywordTree>(ReadKeywordTree(module, sortedByText));
+  // Reading the tree writes nothing: the counts taken now hold for it.
+  cache = {&module, sortedByText, handle, sqlite3_total_changes64(handle), dataVersion, file, info.size(), info.lastModified(), tree};
+  return tree;
+}
+
 // The same for one keyword: a text held by one Keys row names its parent
-// row directly; the whole tree is read (once per page) only for a text that
-// several rows hold.
-QString KeysParent(Tdm& module, std::optional<KeywordTree>& tree, const QString& keyword) {
+// row directly; the whole tree is read only for a text that several rows
+// hold, and kept while the database is unchanged.
+QString KeysParent(Tdm& module, std::shared_ptr<const KeywordTree>& tree, const QString& keyword) {
   zdb::TADOQuery& q = *module.qGeneric2;
   q.Close();
   q.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys where Keyword=:X"));
@@ -194,7 +238,7 @@ QString KeysParent(Tdm& module, std::optional<KeywordTree>& tree, const QString&
   }
   q.Close();
   if (matches > 1) {
-    if (!tree) tree = ReadKeywordTree(module);
+    if (!tree) tree = CachedKeywordTree(module);
     return KeysParent(*tree, keyword);
   }
   if (parentId == 0) return {};
@@ -226,7 +270,7 @@ QString Tdm::GetKeywords(const QString& contextString, bool translated) {
   try {
     QString result;
     const QStringList keywords = KeywordsOfPage(*this, contextString);
-    std::optional<KeywordTree> tree;
+    std::shared_ptr<const KeywordTree> tree;
     for (const QString& k : keywords) {
       if (!translated) {
         const QString parent = KeysParent(*this, tree, k);

@@ -108,6 +108,9 @@ TEST_F(Ids, RepeatedKeywordTakesTheParentOfItsFirstNodeInTreeOrder) {
   // A self-sorting index shows siblings by their text, Alpha first again.
   module->SetProjectProperty(ProjectProp::AutoSortIndex, u"Yes"_s);
   EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Alpha:Shared;Alpha:Twice"_s);
+  // A keyword renamed through the program's own connection is seen at the next page.
+  module->db->Execute(u"UPDATE Keys SET Keyword = 'Aardvark' WHERE ID = 2"_s);
+  EXPECT_EQ(module->GetKeywords(u"Print"_s, false), u"Aardvark:Shared;Aardvark:Twice"_s);
 }
 
 TEST_F(Ids, TranslatedKeywordsWithTranslatedParents) {
