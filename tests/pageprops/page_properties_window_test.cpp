@@ -910,6 +910,40 @@ TEST_F(PagePropertiesWindow, APopupsRestorePointsShowItsBodyOnly) {
   EXPECT_TRUE(PageDocument(u"Hint text."_s) == Row(u"select RV from Popups where ID=1"_s).toByteArray());
 }
 
+// The question names the status by its caption, or by its number when the
+// author has left the caption empty; No changes nothing.
+TEST_F(PagePropertiesWindow, StatusImagesResetAsksByCaptionOrNumber) {
+  Open();
+  Select(2);
+  ASSERT_FALSE(StatusFolderWithList(5).isEmpty());
+  const int before = Row(u"select count(*) from Topics where StatusIndex = 5"_s).toInt();
+  for (const bool emptied : {false, true}) {
+    dialogs->ExpectForm(u"TfrmGetResponse"_s, [](QDialog& dialog) {
+      static_cast<TfrmGetResponse&>(dialog).editText->setText(u"5"_s);
+      return int(mrOk);
+    });
+    dialogs->Expect(TDialogKind::MessageBox, u"IDS_RESET_ALL_TO_STATUS_CONFIRM"_s, No());
+    QString asked;
+    dialogs->ExpectForm(u"TfrmStatusImages"_s, [this, emptied, &asked](QDialog& dialog) {
+      auto& form = static_cast<TfrmStatusImages&>(dialog);
+      if (emptied) {
+        form.fldCaption[4]->setFocus();
+        form.fldCaption[4]->selectAll();
+        QTest::keyClick(form.fldCaption[4], Qt::Key_Delete);
+      }
+      form.btnResetAll->click();
+      asked = dialogs->Shown().back().request.text;
+      Click(dialog, "btnCancel");
+      return dialog.result();
+    });
+    window->Action(u"mnuStatusImages"_s)->trigger();
+    EXPECT_TRUE(dialogs->AllConsumed()) << Dump(dialogs->Shown());
+    EXPECT_TRUE(asked.contains(emptied ? u"\"5\""_s : u"\"Step 5\""_s)) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(u"%s"_s)) << asked.toStdString();
+  }
+  EXPECT_EQ(Row(u"select count(*) from Topics where StatusIndex = 5"_s).toInt(), before);
+}
+
 TEST_F(PagePropertiesWindow, StatusImagesResetEveryPageAfterABackup) {
   Open();
   Select(2);

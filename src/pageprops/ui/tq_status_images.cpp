@@ -442,8 +442,11 @@ void TfrmStatusImages::btnResetAllClick() {
     return;
   }
   if (status < 1 || status > kStatusRows) return;
-  if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_RESET_ALL_TO_STATUS_CONFIRM"),
-                           fldCaption[size_t(status - 1)]->text(), MB_YESNO | MB_ICONQUESTION, this) != mrYes)
+  // A status without a caption is named by its number, never by a bare "%s".
+  QString named = fldCaption[size_t(status - 1)]->text().trimmed();
+  if (named.isEmpty()) named = QString::number(status);
+  if (TranslatedMessageBox(QStringLiteral("IDS_CONFIRM"), QStringLiteral("IDS_RESET_ALL_TO_STATUS_CONFIRM"), named,
+                           MB_YESNO | MB_ICONQUESTION, this) != mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
