@@ -110,6 +110,9 @@ struct KeywordTree {
   };
   std::vector<Node> nodes;
   std::vector<int> roots;
+  // Each text's first node in tree order, by the text: its parent's text
+  // ("" at the top level).
+  QHash<QString, QString> firstParent;
 };
 
 KeywordTree ReadKeywordTree(Tdm& module, bool sortedByText) {
@@ -162,21 +165,21 @@ KeywordTree ReadKeywordTree(Tdm& module, bool sortedByText) {
     std::stable_sort(tree.roots.begin(), tree.roots.end(), byText);
     for (KeywordTree::Node& n : tree.nodes) std::stable_sort(n.children.begin(), n.children.end(), byText);
   }
-  return tree;
-}
-
-// The parent keyword of the first node, in tree order (parents before their
-// children), whose text is keyword; "" for a top-level keyword or none.
-QString KeysParent(const KeywordTree& tree, const QString& keyword) {
+  // One walk in tree order (parents before their children) keeps each text's first node.
   std::vector<int> stack(tree.roots.rbegin(), tree.roots.rend());
   while (!stack.empty()) {
     const KeywordTree::Node& n = tree.nodes[size_t(stack.back())];
     stack.pop_back();
-    if (n.keyword == keyword) return n.parent < 0 ? QString() : tree.nodes[size_t(n.parent)].keyword;
+    if (!tree.firstParent.contains(n.keyword))
+      tree.firstParent.insert(n.keyword, n.parent < 0 ? QString() : tree.nodes[size_t(n.parent)].keyword);
     stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
   }
-  return {};
+  return tree;
 }
+
+// The parent keyword of the first node, in tree order, whose text is
+// keyword; "" for a top-level keyword or none.
+QString KeysParent(const KeywordTree& tree, const QString& keyword) { return tree.firstParent.value(keyword); }
 
 // The keyword tree, read again only when the project database may have
 // changed since it was last read: a compile asks for every page's keywords,
@@ -197,11 +200,12 @@ struct KeywordTreeCache {
   std::shared_ptr<const KeywordTree> tree;
 };
 
-std::shared_ptr<const KeywordTree> CachedKeywordTree(Tdm& module) {
+// readIfChanged false: nullptr when the tree kept is not known to hold.
+std::shared_ptr<const KeywordTree> CachedKeywordTree(Tdm& module, bool readIfChanged) {
   static KeywordTreeCache cache;
   const bool sortedByText = module.GetProjectProperty(ProjectProp::AutoSortIndex) == QStringLiteral("Yes");
   sqlite3* handle = module.db ? module.db->Handle() : nullptr;
-  if (!handle) return std::make_shared<const KeywordTree>(ReadKeywordTree(module, sortedByText));
+  if (!handle) return readIfChanged ? std::make_shared<const KeywordTree>(ReadKeywordTree(module, sortedByText)) : nullptr;
   int dataVersion = -1;
   sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
   const char* name = sqlite3_db_filename(handle, "main");
@@ -212,16 +216,21 @@ std::shared_ptr<const KeywordTree> CachedKeywordTree(Tdm& module) {
                     !file.isEmpty() && cache.file == file && cache.fileSize == info.size() &&
                     cache.fileTime == info.lastModified();
   if (same) return cache.tree;
+  if (!readIfChanged) return nullptr;
   auto tree = std::make_shared<const KeywordTree>(ReadKeywordTree(module, sortedByText));
   // Reading the tree writes nothing: the counts taken now hold for it.
   cache = {&module, sortedByText, handle, sqlite3_total_changes64(handle), dataVersion, file, info.size(), info.lastModified(), tree};
   return tree;
 }
 
-// The same for one keyword: a text held by one Keys row names its parent
-// row directly; the whole tree is read only for a text that several rows
-// hold, and kept while the database is unchanged.
+// The same for one keyword. A tree kept from an unchanged database answers
+// at once. Otherwise a text held by one Keys row names its parent row
+// directly, and the whole tree is read (and kept) only for a text that
+// several rows hold: a text shared by many pages' keywords would otherwise
+// fetch all its rows for every page.
 QString KeysParent(Tdm& module, std::shared_ptr<const KeywordTree>& tree, const QString& keyword) {
+  if (!tree) tree = CachedKeywordTree(module, false);
+  if (tree) return KeysParent(*tree, keyword);
   zdb::TADOQuery& q = *module.qGeneric2;
   q.Close();
   q.SetCommandText(QStringLiteral("select ID, ParentID, Keyword from Keys where Keyword=:X"));
@@ -238,7 +247,7 @@ QString KeysParent(Tdm& module, std::shared_ptr<const KeywordTree>& tree, const 
   }
   q.Close();
   if (matches > 1) {
-    if (!tree) tree = CachedKeywordTree(module);
+    tree = CachedKeywordTree(module, true);
     return KeysParent(*tree, keyword);
   }
   if (parentId == 0) return {};
